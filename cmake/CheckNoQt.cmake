@@ -1,0 +1,18 @@
+# Fails the build when a file of the core (anything under src/ outside src/ui/) includes a Qt header.
+# Run as a script: cmake -DSOURCE_DIR=<src> -DSTAMP=<file> -P CheckNoQt.cmake
+file(GLOB_RECURSE core_files "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+set(offenders "")
+foreach(f IN LISTS core_files)
+  if(f MATCHES "/src/ui/")
+    continue()
+  endif()
+  file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|qt|Qt)")
+  if(hits)
+    list(APPEND offenders "${f}: ${hits}")
+  endif()
+endforeach()
+if(offenders)
+  string(REPLACE ";" "\n" offenders "${offenders}")
+  message(FATAL_ERROR "Qt is included outside src/ui/:\n${offenders}")
+endif()
+file(TOUCH "${STAMP}")

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/hid/cancel_event.h"
+#include "platform/hid/hid_backend.h"
+#include "platform/hid/hid_report_descriptor.h"
+
+namespace keyvane {
+
+// One parsed capability of a report: a button range (kind 1, with its usage list) or a single value
+// usage (kind 0). Filled by ParseInputReport for reports whose id matches.
+struct HidReportItem {
+  int kind = 0;  // 1 = button range, 0 = value
+  uint16_t usagePage = 0;
+  int32_t lastStatus = 0;  // 0 = success
+  uint8_t reportId = 0;
+  uint16_t usageMin = 0;
+  uint16_t usageMax = 0;
+  uint32_t usageCapacity = 0;     // button items only
+  std::vector<uint16_t> usages;   // button items only, `usageCapacity` entries
+  int32_t lastValue = 0;          // value items
+  int32_t lastScaledValue = 0;    // value items
+  bool valid = false;             // set when a report filled the item
+};
+
+// One HID interface: enumeration, open by path, capabilities, and reads and writes bounded by
+// time-outs. Knows nothing of the keyboard's protocol.
+class CHidDevice {
+ public:
+  explicit CHidDevice(HidBackend& backend);
+  ~CHidDevice();
+  CHidDevice(const CHidDevice&) = delete;
+  CHidDevice& operator=(const CHidDevice&) = delete;
+
+  bool Enumerate();
+  // The next path of the last enumeration, or null at the end or without a list.
+  const std::string* NextPath();
+  void FreePathList();
+  size_t PathCount() const { return paths_.size(); }
+  size_t PathCapacity() const { return pathCapacity_; }
+
+  bool Open(const std::string& path, bool wantRead, bool wantWrite, bool wantOverlapped,
+            bool exclusive);
+  bool Close();
+  bool IsOpen() const { return connection_ != nullptr; }
+
+  // timeoutMs < 0 waits without limit. `transferred` may be null; it is 0 on failure.
+  bool Read(uint8_t* buffer, size_t length, size_t* transferred, int timeoutMs);
+  bool Write(const uint8_t* buffer, size_t length, size_t* transferred, int timeoutMs);
+  // Abandons whichever read or write is waiting (from another thread).
+  void Cancel();
+
+  bool ParseInputReport(const uint8_t* report, size_t length);
+
+  const std::string& DevicePath() const { return devicePath_; }
+  const HidAttributes& Attributes() const { return attributes_; }
+  const HidCaps& Capabilities() const { return caps_; }
+  uint32_t InterfaceNumber() const { return interfaceNumber_; }
+  uint32_t CollectionNumber() const { return collectionNumber_; }
+  std::vector<HidReportItem>& InputItems() { return inputItems_; }
+  const std::vector<uint8_t>& InputReportBuffer() const { return inputReport_; }
+  bool ReadPending() const { return readPending_; }
+  bool WritePending() const { return writePending_; }
+
+ private:
+  HidBackend& backend_;
+  std::vector<std::string> paths_;
+  size_t pathCapacity_ = 0;
+  size_t pathCursor_ = 0;
+  bool wantRead_ = false;
+  bool wantWrite_ = false;
+  bool wantOverlapped_ = false;
+  bool exclusive_ = false;
+  std::unique_ptr<HidConnection> connection_;
+  std::string devicePath_;
+  HidReportDescriptor descriptor_;
+  HidCaps caps_;
+  HidAttributes attributes_;
+  std::vector<uint8_t> inputReport_, outputReport_, featureReport_;
+  std::vector<HidReportItem> inputItems_, outputItems_, featureItems_;
+  uint32_t interfaceNumber_ = 0;
+  uint32_t collectionNumber_ = 0;
+  CancelEvent cancel_;
+  std::atomic<bool> readPending_{false};
+  std::atomic<bool> writePending_{false};
+};
+
+}  // namespace keyvane

@@ -1,0 +1,23 @@
+#pragma once
+
+// NOTE: interface fixed first so every layer can use it; the loader and the full key tables follow.
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace keyvane {
+
+// The named user texts loaded from the language file (UTF-8 in memory). Every key of the loaded
+// tables has a slot that starts with its built-in text and is overwritten by every load.
+class LanguageTexts {
+ public:
+  LanguageTexts();  // every slot holds its built-in text
+  // The text of a loaded key; a key that has no slot yields a single space, like a missing one.
+  const std::string& Get(std::string_view key) const;
+  void Set(std::string_view key, std::string value);
+
+ private:
+  std::map<std::string, std::string, std::less<>> slots_;
+};
+
+}  // namespace keyvane
