@@ -1,0 +1,94 @@
+#pragma once
+
+// One ini file held in memory, read and changed with the rules of the Windows private-profile
+// functions: section and key names match without regard to case, values are trimmed of blanks and
+// lose one pair of enclosing quotes, and a change rewrites only the line it concerns. Callers that
+// read many keys of one file (language texts, colour files, skin files) parse it once here.
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace keyvane {
+
+// How the file's text was stored; a saved document keeps the encoding it was read with.
+enum class IniEncoding {
+  kUtf8,         // no byte-order mark (plain ASCII files land here too)
+  kUtf8Bom,      // EF BB BF
+  kUtf16LeBom,   // FF FE, what Windows tools write as "Unicode"
+};
+
+enum class IniFileState {
+  kRead,        // the file was read
+  kMissing,     // no such file: the document is empty
+  kUnreadable,  // the file exists but could not be read: the document is empty
+};
+
+class IniDocument {
+ public:
+  IniDocument() = default;  // empty, saved as UTF-8 without a byte-order mark
+
+  static IniDocument FromBytes(std::string_view fileBytes);
+  static IniDocument Load(const std::string& path, IniFileState* state = nullptr);
+
+  // The value of key in section, trimmed and unquoted; nothing when section or key is missing.
+  std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+
+  // The private-profile read: the value, or defaultValue when missing, cut so that it fits
+  // capacity UTF-16 code units including a terminator (never splitting a character).
+  std::string GetString(std::string_view section, std::string_view key,
+                        std::string_view defaultValue, std::size_t capacity) const;
+
+  // Sets key in section: rewrites the key's line when it exists, otherwise adds the line at the
+  // end of the section, adding the section at the end of the document when it is missing. Values
+  // that would not read back unchanged (leading or trailing blanks, enclosing quotes) are written
+  // in quotes. Returns false, changing nothing, for names or values an ini line cannot hold.
+  bool Set(std::string_view section, std::string_view key, std::string_view value);
+
+  // Removes every line of key in section (nothing when it is missing).
+  void Remove(std::string_view section, std::string_view key);
+
+  // The names of the sections and of the keys of one section, in file order, as spelled there.
+  std::vector<std::string> SectionNames() const;
+  std::vector<std::string> KeyNames(std::string_view section) const;
+
+  IniEncoding encoding() const { return encoding_; }
+  void set_encoding(IniEncoding encoding) { encoding_ = encoding; }
+
+  // The file's bytes in its encoding: unchanged lines come back exactly as read.
+  std::string ToBytes() const;
+
+  // Writes the document over path through a temporary file; false (old file intact) on failure.
+  bool Save(const std::string& path, std::string* error = nullptr) const;
+
+ private:
+  struct Line {
+    std::string text;    // without its line ending (UTF-8)
+    std::string ending;  // "\r\n", "\n", "\r" or "" for a last line without one
+  };
+  struct Entry {
+    std::size_t line;
+    std::string value;  // trimmed and unquoted
+  };
+  struct Section {
+    std::string name;                                       // as spelled in the file
+    std::string lowerName;
+    std::size_t headerLine;                                 // index of the "[...]" line
+    std::size_t endLine;                                    // one past its last line
+    std::map<std::string, Entry, std::less<>> entries;      // lower-case key -> first entry
+    std::vector<std::string> keyOrder;                      // keys as spelled, file order
+  };
+
+  void Reindex();
+  const Entry* Find(std::string_view section, std::string_view key) const;
+  void InsertLine(std::size_t before, std::string text);
+  std::string NewLineEnding() const;
+
+  std::vector<Line> lines_;
+  std::vector<Section> sections_;
+  IniEncoding encoding_ = IniEncoding::kUtf8;
+};
+
+}  // namespace keyvane

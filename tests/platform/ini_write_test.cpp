@@ -1,0 +1,186 @@
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/file_replace.h"
+#include "platform/ini.h"
+#include "platform/ini_document.h"
+#include "platform/temp_folder.h"
+#include "platform/utf16.h"
+
+namespace keyvane {
+namespace {
+
+using testing::TempFolder;
+
+std::string Utf16File(std::string_view utf8) {
+  return "\xFF\xFE" + Utf16UnitsToLeBytes(Utf8ToUtf16(utf8));
+}
+
+TEST(IniWrite, ChangesOneLineAndKeepsTheRestAndTheEncoding) {
+  const std::string before =
+      "; user colours\r\n"
+      "[LANGUAGE]\r\n"
+      "  Language = 0   ; chosen at install\r\n"
+      "[ENGINSH]\r\n"
+      "MAIN_CAPTION=\xE9\x94\xAE\xE7\x9B\x98\r\n"
+      "odd line without equals\r\n";
+  const std::string after =
+      "; user colours\r\n"
+      "[LANGUAGE]\r\n"
+      "  Language =1\r\n"
+      "[ENGINSH]\r\n"
+      "MAIN_CAPTION=\xE9\x94\xAE\xE7\x9B\x98\r\n"
+      "odd line without equals\r\n";
+  const struct {
+    const char* name;
+    std::string before, after;
+  } files[] = {
+      {"utf8", before, after},
+      {"utf8 bom", "\xEF\xBB\xBF" + before, "\xEF\xBB\xBF" + after},
+      {"utf16le bom", Utf16File(before), Utf16File(after)},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    TempFolder folder;
+    const std::string path = folder.Write("language.ini", file.before);
+    ASSERT_TRUE(WritePrivateProfileString("language", "language", "1", path));
+    EXPECT_EQ(TempFolder::Read(path), file.after);
+    EXPECT_EQ(GetPrivateProfileString("LANGUAGE", "LANGUAGE", "", 260, path), "1");
+  }
+}
+
+TEST(IniWrite, AddsKeysAtTheEndOfTheirSectionAndMissingSectionsAtTheEnd) {
+  IniDocument doc = IniDocument::FromBytes("[A]\nx=1\n\n[B]\ny=2");
+  ASSERT_TRUE(doc.Set("a", "z", "3"));
+  ASSERT_TRUE(doc.Set("B", "w", "4"));
+  ASSERT_TRUE(doc.Set("C", "v", "5"));
+  EXPECT_EQ(doc.ToBytes(), "[A]\nx=1\nz=3\n\n[B]\ny=2\nw=4\n[C]\nv=5\n");
+}
+
+TEST(IniWrite, NewFileIsCreatedWithTheFirstKey) {
+  TempFolder folder;
+  const std::string path = folder.File("settings.ini");
+  ASSERT_TRUE(WritePrivateProfileString("PROFILES", "Flip", "1", path));
+  EXPECT_EQ(TempFolder::Read(path), "[PROFILES]\nFlip=1\n");
+  EXPECT_EQ(GetPrivateProfileInt("profiles", "flip", 0, path), 1);
+}
+
+TEST(IniWrite, ValuesReadBackExactlyAsWritten) {
+  IniDocument doc;
+  for (const std::string value : {"plain", "", "  leading", "trailing  ", "\"quoted\"",
+                                  "'single'", "\"half", "a=b;c", "\xE2\x86\x93"}) {
+    ASSERT_TRUE(doc.Set("S", "K", value)) << value;
+    EXPECT_EQ(IniDocument::FromBytes(doc.ToBytes()).Get("S", "K"), value) << value;
+  }
+}
+
+TEST(IniWrite, NamesAndValuesAnIniLineCannotHoldAreRefused) {
+  IniDocument doc = IniDocument::FromBytes("[S]\nK=v\n");
+  const std::string before = doc.ToBytes();
+  EXPECT_FALSE(doc.Set("S", "K", "two\nlines"));
+  EXPECT_FALSE(doc.Set("S", "K", "cr\rhere"));
+  EXPECT_FALSE(doc.Set("S", "a=b", "v"));
+  EXPECT_FALSE(doc.Set("S", "", "v"));
+  EXPECT_FALSE(doc.Set("S]x", "K", "v"));
+  EXPECT_FALSE(doc.Set("", "K", "v"));
+  EXPECT_FALSE(doc.Set("S", "[K", "v"));
+  EXPECT_EQ(doc.ToBytes(), before);
+}
+
+TEST(IniWrite, RemoveDeletesEveryLineOfTheKey) {
+  IniDocument doc = IniDocument::FromBytes("[S]\nK=1\nL=2\nk=3\n");
+  doc.Remove("s", "K");
+  EXPECT_EQ(doc.ToBytes(), "[S]\nL=2\n");
+}
+
+TEST(IniWrite, AFileThatCannotBeReadIsNotOverwritten) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.File("taken.ini"));
+  std::string error;
+  EXPECT_FALSE(WritePrivateProfileString("S", "K", "v", folder.File("taken.ini"), &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File("taken.ini")));
+}
+
+TEST(IniWrite, WriteIntoAMissingFolderFailsCleanly) {
+  TempFolder folder;
+  std::string error;
+  EXPECT_FALSE(WritePrivateProfileString("S", "K", "v", folder.File("no/such/a.ini"), &error));
+  EXPECT_NE(error.find("no/such"), std::string::npos) << error;
+}
+
+// Holds the file-size limit low for the life of the object, so that every write past it fails
+// the way a full disk fails.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    active_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  bool active() const { return active_; }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+  bool active_ = false;
+};
+
+TEST(IniWrite, AFailedWriteLeavesTheOldFileIntactAndNoLeftovers) {
+  TempFolder folder;
+  const std::string original = "[S]\nK=old\nOther=kept\n";
+  const std::string path = folder.Write("a.ini", original);
+  const std::string huge(64 * 1024, 'x');
+  std::string error;
+  bool written = true;
+  {
+    FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.active());
+    written = WritePrivateProfileString("S", "K", huge, path, &error);
+  }
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(TempFolder::Read(path), original);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST(FileReplace, KeepsPermissionsAndWritesThroughSymbolicLinks) {
+  TempFolder folder;
+  const std::string real = folder.Write("real.ini", "old");
+  std::filesystem::permissions(real, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_read);
+  std::filesystem::create_symlink(real, folder.File("link.ini"));
+  ASSERT_TRUE(ReplaceFileContents(folder.File("link.ini"), "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("link.ini")));
+  EXPECT_EQ(TempFolder::Read(real), "new");
+  EXPECT_EQ(std::filesystem::status(real).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);
+}
+
+TEST(FileReplace, CreateFoldersMakesEveryMissingParent) {
+  TempFolder folder;
+  EXPECT_TRUE(CreateFolders(folder.File("a/b/c")));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File("a/b/c")));
+  EXPECT_TRUE(CreateFolders(folder.File("a/b/c/")));  // already there
+  folder.Write("file", "");
+  std::string error;
+  EXPECT_FALSE(CreateFolders(folder.File("file/sub"), &error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace keyvane
