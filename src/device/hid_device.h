@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,7 @@ namespace keyvane {
 struct HidReportItem {
   int kind = 0;  // 1 = button range, 0 = value
   uint16_t usagePage = 0;
-  int32_t lastStatus = 0;  // 0 = success
+  int32_t lastStatus = 0;  // a HidStatus; 0 = success
   uint8_t reportId = 0;
   uint16_t usageMin = 0;
   uint16_t usageMax = 0;
@@ -53,22 +55,40 @@ class CHidDevice {
   // timeoutMs < 0 waits without limit. `transferred` may be null; it is 0 on failure.
   bool Read(uint8_t* buffer, size_t length, size_t* transferred, int timeoutMs);
   bool Write(const uint8_t* buffer, size_t length, size_t* transferred, int timeoutMs);
-  // Abandons whichever read or write is waiting (from another thread).
+  // Abandons whichever read or write is waiting (from another thread). Like an auto-reset event, a
+  // signal that finds no transfer waiting ends the next one at once.
   void Cancel();
+  // How the last read and write ended: tells an unplugged keyboard (Gone) from a time-out.
+  HidIoStatus LastReadStatus() const { return lastReadStatus_; }
+  HidIoStatus LastWriteStatus() const { return lastWriteStatus_; }
 
+  // Fills the input items whose report id is the report's first byte: button items get the usages
+  // that are on (only those of their own range, ended by a 0 when the list has room left), value
+  // items their value and scaled value. False when a value cannot be read or the report is empty.
   bool ParseInputReport(const uint8_t* report, size_t length);
 
   const std::string& DevicePath() const { return devicePath_; }
   const HidAttributes& Attributes() const { return attributes_; }
   const HidCaps& Capabilities() const { return caps_; }
+  // The parsed top-level collection of the open interface; null when closed.
+  const HidCollection* Collection() const;
   uint32_t InterfaceNumber() const { return interfaceNumber_; }
   uint32_t CollectionNumber() const { return collectionNumber_; }
   std::vector<HidReportItem>& InputItems() { return inputItems_; }
+  const std::vector<HidReportItem>& OutputItems() const { return outputItems_; }
+  const std::vector<HidReportItem>& FeatureItems() const { return featureItems_; }
   const std::vector<uint8_t>& InputReportBuffer() const { return inputReport_; }
   bool ReadPending() const { return readPending_; }
   bool WritePending() const { return writePending_; }
 
  private:
+  bool ParseCapabilities(HidConnection& connection);
+  void FreeCapabilities();
+  // Claims the connection for one transfer of a direction; null when closed, closing, or when that
+  // direction already has a transfer in progress.
+  HidConnection* BeginTransfer(std::atomic<bool>& pending);
+  void EndTransfer(std::atomic<bool>& pending);
+
   HidBackend& backend_;
   std::vector<std::string> paths_;
   size_t pathCapacity_ = 0;
@@ -89,6 +109,13 @@ class CHidDevice {
   CancelEvent cancel_;
   std::atomic<bool> readPending_{false};
   std::atomic<bool> writePending_{false};
+  std::atomic<HidIoStatus> lastReadStatus_{HidIoStatus::Done};
+  std::atomic<HidIoStatus> lastWriteStatus_{HidIoStatus::Done};
+  // Guards `connection_` against a Close on one thread while a transfer runs on another: Close
+  // cancels the transfers in progress and waits for them to leave before the connection goes.
+  mutable std::mutex transferMutex_;
+  std::condition_variable transfersIdle_;
+  bool closing_ = false;
 };
 
 }  // namespace keyvane

@@ -1,8 +1,9 @@
 #pragma once
 
-// NOTE: placeholder written to fix the names the rest of the core uses; the full parser (button and
-// value capabilities, report positions, usage extraction) replaces it.
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace keyvane {
@@ -15,8 +16,90 @@ struct HidCaps {
   uint16_t inputReportLength = 0;
   uint16_t outputReportLength = 0;
   uint16_t featureReportLength = 0;
+  uint16_t inputButtonCapsCount = 0;
+  uint16_t inputValueCapsCount = 0;
+  uint16_t outputButtonCapsCount = 0;
+  uint16_t outputValueCapsCount = 0;
+  uint16_t featureButtonCapsCount = 0;
+  uint16_t featureValueCapsCount = 0;
 };
 
-struct HidReportDescriptor;
+enum class HidReportType : uint8_t { Input = 0, Output = 1, Feature = 2 };
+constexpr size_t kHidReportTypeCount = 3;
+
+// Where a run of fields stands in a report. Bit positions count from the first bit of the report
+// buffer, whose first byte is always the report id (0 when the interface has no ids), so the data
+// of every report starts at bit 8.
+struct HidFieldPlacement {
+  uint8_t reportId = 0;
+  uint32_t bitPosition = 0;
+  uint16_t bitSize = 0;      // bits per field
+  uint16_t reportCount = 0;  // fields
+  uint32_t mainItem = 0;     // which data item of the descriptor the fields belong to
+};
+
+// Buttons: one bit per usage (variable fields of size 1), or an array of fields each holding the
+// index of a usage that is on. Array capabilities of one data item share its fields; each covers
+// the usages whose index starts at `arrayIndexBase` (index 0 is the logical minimum).
+struct HidButtonCaps {
+  HidFieldPlacement field;
+  uint16_t usagePage = 0;
+  bool isRange = false;
+  uint16_t usageMin = 0;  // the single usage when not a range
+  uint16_t usageMax = 0;
+  bool isArray = false;
+  uint32_t arrayIndexBase = 0;
+  int32_t logicalMin = 0;
+  int32_t logicalMax = 0;
+};
+
+// Values: one field per usage of the range, or a single usage (several fields make a value array
+// whose first field is the usage's value).
+struct HidValueCaps {
+  HidFieldPlacement field;
+  uint16_t usagePage = 0;
+  bool isRange = false;
+  uint16_t usageMin = 0;
+  uint16_t usageMax = 0;
+  bool hasNull = false;
+  int32_t logicalMin = 0;
+  int32_t logicalMax = 0;
+  int32_t physicalMin = 0;
+  int32_t physicalMax = 0;
+  uint32_t unit = 0;
+  int32_t unitExponent = 0;
+};
+
+struct HidReportTypeCaps {
+  std::vector<HidButtonCaps> buttons;
+  std::vector<HidValueCaps> values;
+  std::vector<uint8_t> reportIds;  // ids of this type with fields in the collection, ascending
+};
+
+// One top-level collection: what one interface path stands for.
+struct HidCollection {
+  HidCaps caps;
+  std::array<HidReportTypeCaps, kHidReportTypeCount> reports;
+
+  const HidReportTypeCaps& Of(HidReportType type) const {
+    return reports[static_cast<size_t>(type)];
+  }
+};
+
+struct HidReportDescriptor {
+  std::vector<HidCollection> collections;
+  bool usesReportIds = false;
+};
+
+// Largest descriptor accepted; real devices stay far below it.
+constexpr size_t kMaxReportDescriptorSize = 16384;
+// Largest report accepted, report-id byte included.
+constexpr size_t kMaxReportLength = 16384;
+
+// Parses a report descriptor into its top-level collections and their capabilities. Rejects
+// malformed or absurd descriptors (unbalanced collections, report id 0, reports over
+// kMaxReportLength, too many collections, capabilities or nested levels) with a reason in `error`.
+bool ParseReportDescriptor(const uint8_t* bytes, size_t size, HidReportDescriptor& out,
+                           std::string* error = nullptr);
 
 }  // namespace keyvane
