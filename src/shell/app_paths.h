@@ -1,7 +1,10 @@
 #pragma once
 
-// NOTE: interface fixed first so every layer can use it; construction and the user folders follow.
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "platform/environment.h"
 
 namespace keyvane {
 
@@ -28,5 +31,15 @@ struct AppPaths {
                                     // written "into the application folder"
   std::string settingsFile;         // $XDG_CONFIG_HOME/Keyvane_Tarsil/<program name>.ini
 };
+
+// Builds every entry from the full path of the executable and the per-user environment.
+AppPaths BuildAppPaths(std::string_view programFile, const Environment& env);
+
+// The same for the running executable, found through /proc/self/exe; nothing when that link
+// cannot be read.
+std::optional<AppPaths> BuildAppPathsForThisProgram(const Environment& env);
+
+// The per-user copy of a file of the shipped Skins folder: the same file name in userSkinFolder.
+std::string UserCopyOf(const AppPaths& paths, std::string_view shippedFile);
 
 }  // namespace keyvane
