@@ -1,0 +1,137 @@
+#include "keyboard_data/profile_set.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/utf16.h"
+
+namespace keyvane {
+namespace {
+
+bool CarriesText(uint16_t kind) {
+  return kind == static_cast<uint16_t>(AssignmentKind::kProgramLaunch) ||
+         kind == static_cast<uint16_t>(AssignmentKind::kTextBlock);
+}
+
+uint32_t ByteLengthOf(size_t units) { return static_cast<uint32_t>(units * 2 + 2); }
+
+void ClearSlot(ProfileSet& set, size_t slot) {
+  StringSlot& entry = set.strings[slot];
+  set.stringBytes -= std::min(set.stringBytes, entry.byteLength);
+  entry = StringSlot{};
+}
+
+void StoreSlot(ProfileSet& set, size_t slot, std::u16string text) {
+  StringSlot& entry = set.strings[slot];
+  entry.byteLength = ByteLengthOf(text.size());
+  entry.text = std::move(text);
+  set.stringBytes += entry.byteLength;
+}
+
+}  // namespace
+
+ProfileSet::ProfileSet() : strings(kStringSlotCount) {}
+
+void ProfileSet::SwapContents(ProfileSet& other) {
+  std::swap(image, other.image);
+  std::swap(macros, other.macros);
+  std::swap(strings, other.strings);
+  std::swap(stringBytes, other.stringBytes);
+}
+
+bool ProfileSet::CopyFrom(const ProfileSet& other) {
+  try {
+    image = other.image ? std::make_unique<ProfileImage>(*other.image) : nullptr;
+    macros = other.macros;
+    strings = other.strings;
+    stringBytes = other.stringBytes;
+    return true;
+  } catch (const std::bad_alloc&) {
+    FreeWorking(*this);
+    return false;
+  }
+}
+
+KeyAssignment* RecordOf(ProfileSet& set, int profile, int keyIndex) {
+  if (!set.image || profile < 0 || profile >= kBankCount || keyIndex < 0 || keyIndex >= kRecordsPerBank) {
+    return nullptr;
+  }
+  return &set.image->records[RecordIndex(profile, keyIndex)];
+}
+
+bool SetAssignment(ProfileSet& set, int profile, int keyIndex, AssignmentKind kind, uint16_t extra,
+                   uint32_t value, std::string_view text) {
+  std::lock_guard<std::recursive_mutex> hold(set.lock);
+  KeyAssignment* record = RecordOf(set, profile, keyIndex);
+  if (record == nullptr) return false;
+  const size_t slot = static_cast<size_t>(RecordIndex(profile, keyIndex));
+  ClearSlot(set, slot);
+  if (CarriesText(static_cast<uint16_t>(kind))) {
+    StoreSlot(set, slot, Utf8ToUtf16(CutToUtf16Units(text, kMaxTextUnits)));
+  }
+  record->kind = static_cast<uint16_t>(kind);
+  record->extra = extra;
+  record->value = value;
+  record->colourFlag = 0;
+  record->reserved = 0;
+  return true;
+}
+
+std::string SlotText(const ProfileSet& set, int record) {
+  if (record < 0 || static_cast<size_t>(record) >= set.strings.size()) return {};
+  return Utf16ToUtf8(set.strings[static_cast<size_t>(record)].text);
+}
+
+void FreeWorking(ProfileSet& set) {
+  for (StringSlot& slot : set.strings) slot = StringSlot{};
+  set.stringBytes = 0;
+  set.macros.clear();
+  set.macros.shrink_to_fit();
+  set.image.reset();
+}
+
+std::vector<uint8_t> BuildStringArea(ProfileSet& set) {
+  std::vector<uint8_t> area(set.stringBytes, 0);
+  if (!set.image) return area;
+  uint32_t offset = 0;
+  for (size_t i = 0; i < kStringSlotCount && i < set.strings.size(); ++i) {
+    KeyAssignment& record = set.image->records[i];
+    const StringSlot& slot = set.strings[i];
+    if (!CarriesText(record.kind) || slot.byteLength == 0) continue;
+    if (slot.byteLength > set.stringBytes - offset) continue;  // the area has no room left for it
+    const size_t units = std::min<size_t>(slot.text.size(), slot.byteLength / 2 - 1);
+    std::memcpy(area.data() + offset, slot.text.data(), units * 2);  // terminator: already zero
+    record.value = offset;
+    offset += slot.byteLength;
+  }
+  return area;
+}
+
+void LoadStringArea(ProfileSet& set, const uint8_t* area, size_t size) {
+  set.stringBytes = 0;
+  if (!set.image) return;
+  const size_t unitsInArea = size / 2;
+  for (size_t i = 0; i < kStringSlotCount && i < set.strings.size(); ++i) {
+    const KeyAssignment& record = set.image->records[i];
+    set.strings[i] = StringSlot{};
+    if (!CarriesText(record.kind)) continue;
+    const size_t first = record.value / 2;  // offsets are rounded down to a whole character
+    if (first >= unitsInArea) continue;
+    std::u16string text;
+    for (size_t unit = first; unit < unitsInArea && text.size() <= kMaxTextUnits; ++unit) {
+      const char16_t c = static_cast<char16_t>(area[unit * 2] | (area[unit * 2 + 1] << 8));
+      if (c == u'\0') break;
+      text.push_back(c);
+    }
+    // A text longer than any the editors make is cut at a whole character, so that slots sharing
+    // one long text cannot add up past what a file can describe.
+    if (text.size() > kMaxTextUnits) {
+      text.resize(kMaxTextUnits);
+      if (text.back() >= 0xD800 && text.back() <= 0xDBFF) text.pop_back();
+    }
+    StoreSlot(set, i, std::move(text));
+  }
+}
+
+}  // namespace keyvane

@@ -1,0 +1,98 @@
+#pragma once
+
+// Shared pieces of the keyboard data tests: a prompt answered from a script, language texts with
+// the texts the tests look for, a temporary folder, and a simulated keyboard with a link to it.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/device_link.h"
+#include "shell/language_texts.h"
+#include "shell/prompt.h"
+#include "simulator/simulated_keyboard.h"
+
+namespace keyvane::testing {
+
+class ScriptedPrompt : public Prompt {
+ public:
+  void Message(const std::string& text) override { messages.push_back(text); }
+  bool AskYesNo(const std::string& text) override {
+    questions.push_back(text);
+    if (answers.empty()) return false;  // No is the default answer
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+
+  std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  std::deque<bool> answers;
+};
+
+inline LanguageTexts TestTexts() {
+  LanguageTexts texts;
+  texts.Set("UNKNOWN_KEY", "Unknown Key: %03x");
+  texts.Set("MEDIA_PALY_PAUSE_2", "Play/Pause");
+  texts.Set("MACRO_NEW_PREFIX", "Macro");
+  texts.Set("PROFILE_FORMAT_ERROR", "wrong file format: %s");
+  texts.Set("MAIN_PROMPT_INPORT", "import failed");
+  texts.Set("EXTRA_MACRO_TOO_LONG", "too long");
+  texts.Set("EXTRA_PROFILE_SPACE_TIGHT", "names dropped");
+  texts.Set("MACRO_DELETE_CONFIRM_OF_KEYS", "really remove?");
+  return texts;
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "keyvane-kd-XXXXXX").string();
+    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+  }
+  ~TempFolder() {
+    std::error_code ignored;  // removing a test's scratch folder; nothing to report to
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A simulated keyboard of one accepted model with an open link to its vendor interface.
+struct ConnectedKeyboard {
+  explicit ConnectedKeyboard(const KeyboardModel& model)
+      : keyboard(std::make_unique<SimulatedKeyboard>(model)), link(*keyboard) {
+    link.device.Open(keyboard->PathOf(SimInterface::Vendor), true, true, true, false);
+    link.keyTableSize = model.keyTableSize;
+    link.keyCount = model.keyCount;
+    link.present = 1;
+  }
+
+  std::unique_ptr<SimulatedKeyboard> keyboard;
+  DeviceLink link;
+};
+
+}  // namespace keyvane::testing
