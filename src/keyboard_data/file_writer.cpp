@@ -1,0 +1,33 @@
+#include "keyboard_data/file_writer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <new>
+
+#include "platform/file_replace.h"
+
+namespace keyvane {
+
+bool FileWriter::Replace(const std::string& path, std::string_view bytes) {
+  return ReplaceFileContents(path, bytes);
+}
+
+bool WriteProfileFile(FileWriter& writer, const std::string& path, std::initializer_list<ByteSpan> pieces) {
+  struct stat existing {};
+  if (stat(path.c_str(), &existing) == 0 && (!S_ISREG(existing.st_mode) || access(path.c_str(), W_OK) != 0)) {
+    return false;
+  }
+  std::string bytes;
+  try {
+    size_t total = 0;
+    for (const ByteSpan& piece : pieces) total += piece.size;
+    bytes.reserve(total);
+    for (const ByteSpan& piece : pieces) bytes.append(static_cast<const char*>(piece.data), piece.size);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return writer.Replace(path, bytes);
+}
+
+}  // namespace keyvane

@@ -1,0 +1,53 @@
+#pragma once
+
+// Profile files: the image, the macro area and the string area one after the other. The working
+// file ("$Profile0" in the "Vexa_Keyboard" folder of the documents folder) holds the working set
+// between runs; ".fwc" files in the same folder are the user's exported profiles.
+#include <cstdint>
+#include <string>
+
+namespace keyvane {
+
+struct AppPaths;
+struct DefaultKeyTable;
+struct DeviceLink;
+struct ProfileSet;
+class FileWriter;
+class LanguageTexts;
+class Prompt;
+
+constexpr int kFileValid = 1;
+constexpr int kFileInvalid = 0;  // missing, too short or a bad header
+constexpr int kFileUnreadable = -2;
+constexpr int kFileNoMemory = -3;
+
+// The "Vexa_Keyboard" folder (no trailing '/'), created when missing.
+std::string ProfileFolder(const AppPaths& paths);
+// The one working file, whatever the profile.
+std::string WorkingFilePath(const AppPaths& paths, int profile = 0);
+
+bool CreateDefaultFile(const std::string& path, uint8_t flag, FileWriter& writer);
+// A fresh image becomes the working image; no file is written. False when memory runs out.
+bool CreateDefaultWorking(ProfileSet& working);
+// 1 valid; 0 missing, too short or invalid (an invalid header also shows the format message);
+// -2 cannot be opened.
+int ValidateFile(const std::string& path, Prompt& prompt, const LanguageTexts& texts);
+// Reads image, macros and texts into a fresh set and swaps it into `target` only when every part
+// was read and every count and offset proved sound; on failure `target` is unchanged. The caller
+// holds the target's lock.
+bool LoadFile(const std::string& path, ProfileSet& target);
+// Writes the working set to the working file; a missing working file is not created here.
+bool SaveWorking(ProfileSet& working, bool takeLock, const AppPaths& paths, FileWriter& writer);
+bool SaveWorkingAs(ProfileSet& working, bool takeLock, const std::string& path, FileWriter& writer);
+
+// What copying the keyboard into a file needs to know of it besides the link.
+struct KeyboardFacts {
+  int activeProfile = -1;      // 0–2, -1 when unknown
+  uint32_t macroCapacity = 0;  // bytes of the keyboard's macro area, 0 when unknown
+};
+
+// The keyboard's three key tables and its macro area, decoded and written as a profile file.
+bool ReadKeyboardIntoFile(const std::string& path, DeviceLink& link, const DefaultKeyTable& factory,
+                          const KeyboardFacts& facts, const LanguageTexts& texts, FileWriter& writer);
+
+}  // namespace keyvane
