@@ -1,14 +1,14 @@
 #pragma once
 
-// NOTE: interface fixed first so every layer can use it; the loader and the full key tables follow.
 #include <map>
 #include <string>
 #include <string_view>
 
 namespace keyvane {
 
-// The named user texts loaded from the language file (UTF-8 in memory). Every key of the loaded
-// tables has a slot that starts with its built-in text and is overwritten by every load.
+// The named user texts loaded from the language file (UTF-8 in memory). Every key of
+// kLoadedLanguageKeys (language_keys.h) has a slot that starts with its built-in text and is
+// overwritten by every load (language_file.h).
 class LanguageTexts {
  public:
   LanguageTexts();  // every slot holds its built-in text
