@@ -25,6 +25,15 @@ size_t KeyTableBytes(const SimMemory& memory) {
   return std::min(static_cast<size_t>(std::max(memory.model.keyTableSize, 0)), kSimProfileStride);
 }
 
+bool ReadStateFile(const std::string& path, SimMemory& memory, std::string* error) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    if (error != nullptr) *error = "cannot read " + path;
+    return false;
+  }
+  return DecodeSimState(bytes, memory, error);
+}
+
 }  // namespace
 
 SimulatedKeyboard::SimulatedKeyboard(const KeyboardModel& model, int instance)
@@ -41,13 +50,8 @@ SimulatedKeyboard::~SimulatedKeyboard() {
 std::unique_ptr<SimulatedKeyboard> SimulatedKeyboard::FromStateFile(const std::string& path,
                                                                     int instance,
                                                                     std::string* error) {
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes)) {
-    if (error != nullptr) *error = "cannot read " + path;
-    return nullptr;
-  }
   SimMemory memory;
-  if (!DecodeSimState(bytes, memory, error)) return nullptr;
+  if (!ReadStateFile(path, memory, error)) return nullptr;
   auto keyboard = std::make_unique<SimulatedKeyboard>(memory.model, instance);
   keyboard->core_->memory = std::move(memory);
   return keyboard;
@@ -272,13 +276,8 @@ bool SimulatedKeyboard::SaveState(const std::string& path, std::string* error) c
 }
 
 bool SimulatedKeyboard::LoadState(const std::string& path, std::string* error) {
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes)) {
-    if (error != nullptr) *error = "cannot read " + path;
-    return false;
-  }
   SimMemory memory;
-  if (!DecodeSimState(bytes, memory, error)) return false;
+  if (!ReadStateFile(path, memory, error)) return false;
   std::lock_guard<std::mutex> hold(core_->lock);
   if (!SameModel(memory.model, core_->model)) {
     if (error != nullptr) *error = "the state file holds another keyboard model";
