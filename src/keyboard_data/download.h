@@ -1,0 +1,55 @@
+#pragma once
+
+// Writing the utility's profiles into the keyboard: the macro area checked against the keyboard's
+// capacity and encoded, then the key tables, in one write group.
+#include <cstdint>
+#include <string>
+
+namespace keyvane {
+
+struct AppPaths;
+struct DefaultKeyTable;
+struct DeviceLink;
+struct MacroRecord;
+struct ProfileSet;
+class FileWriter;
+class LanguageTexts;
+class Prompt;
+
+// What a download needs besides the sets: which profiles, and the keyboard's facts.
+struct DownloadRequest {
+  bool allProfiles = false;    // write all three key tables, not only the active profile's
+  int activeProfile = -1;      // 0–2, -1 when unknown
+  uint32_t macroCapacity = 0;  // bytes of the keyboard's macro area
+};
+
+// The user interaction and keyboard a download talks to.
+struct DownloadChannel {
+  DeviceLink& link;
+  const DefaultKeyTable& factory;
+  Prompt& prompt;
+  const LanguageTexts& texts;
+};
+
+// False when the user declines to delete a macro that keys of the working set still use. Asking
+// sets `macroDeleted`, so the next download rewrites every profile's key table.
+bool MacroInUse(ProfileSet& working, const MacroRecord& record, bool& macroDeleted, Prompt& prompt,
+                const LanguageTexts& texts);
+
+// Downloads the download set. While `macroDeleted` is set every profile is written; every download
+// clears it. True when the last key table was accepted.
+bool Download(ProfileSet& download, const DownloadRequest& request, bool& macroDeleted,
+              const DownloadChannel& channel);
+// Makes the download set a copy of the working set (header rewritten, string offsets stored) and
+// downloads it. The caller holds the working lock; the download lock is taken here.
+bool PrepareDownload(ProfileSet& working, ProfileSet& download, const DownloadRequest& request,
+                     bool& macroDeleted, const DownloadChannel& channel);
+
+// Replaces the working set by a profile file the user chose, saves it as the working file and
+// downloads all profiles. Nothing changes when the file is invalid or cannot be read: the working
+// set, the working file and the keyboard stay as they were. True when the working set was replaced.
+bool ImportFile(const std::string& path, ProfileSet& working, ProfileSet& download,
+                const DownloadRequest& request, bool& macroDeleted, const DownloadChannel& channel,
+                const AppPaths& paths, FileWriter& writer);
+
+}  // namespace keyvane
