@@ -21,6 +21,10 @@ std::string_view LanguageSectionForChoice(long long choice) {
   return choice == 1 ? kEnglishSection : kChineseSection;
 }
 
+std::string_view LanguageSection(const AppPaths& paths) {
+  return LanguageFile::Open(paths).section();
+}
+
 std::string LanguageFileToRead(const AppPaths& paths) {
   return PathToRead(UserCopyOf(paths, paths.languageFile), paths.languageFile);
 }

@@ -20,6 +20,8 @@ inline constexpr std::size_t kLanguageTextCapacity = 260;
 // counts as 1), otherwise "CHINESE" (0, 2, empty, missing or text).
 std::string_view LanguageSectionFor(std::string_view choiceValue);
 std::string_view LanguageSectionForChoice(long long choice);
+// The section chosen by the language file the program reads now.
+std::string_view LanguageSection(const AppPaths& paths);
 
 // The language file to read: the per-user copy when it exists, else the shipped file.
 std::string LanguageFileToRead(const AppPaths& paths);

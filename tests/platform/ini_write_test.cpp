@@ -61,6 +61,29 @@ TEST(IniWrite, AddsKeysAtTheEndOfTheirSectionAndMissingSectionsAtTheEnd) {
   EXPECT_EQ(doc.ToBytes(), "[A]\nx=1\nz=3\n\n[B]\ny=2\nw=4\n[C]\nv=5\n");
 }
 
+TEST(IniWrite, EditsKeepTheFilesLineEndingsAndEncoding) {
+  const struct {
+    const char* name;
+    std::string before;
+    const char* section;
+    const char* key;
+    std::string after;
+  } cases[] = {
+      {"header is the last line", "[A]", "A", "k", "[A]\nk=v\n"},
+      {"last line has no ending", "[A]\nx=1", "A", "x", "[A]\nx=v"},
+      {"crlf file gets crlf lines", "[A]\r\nx=1\r\n", "B", "k", "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
+      {"empty file", "", "A", "k", "[A]\nk=v\n"},
+      {"utf16 file gets a new section", Utf16File("[A]\r\n"), "B", "k", Utf16File("[A]\r\n[B]\r\nk=v\r\n")},
+      {"utf8 bom file gets a new key", "\xEF\xBB\xBF[A]\n", "A", "k", "\xEF\xBB\xBF[A]\nk=v\n"},
+      {"keys before any section are left alone", "k=0\n[A]\n", "A", "k", "k=0\n[A]\nk=v\n"},
+  };
+  for (const auto& c : cases) {
+    IniDocument doc = IniDocument::FromBytes(c.before);
+    ASSERT_TRUE(doc.Set(c.section, c.key, "v")) << c.name;
+    EXPECT_EQ(doc.ToBytes(), c.after) << c.name;
+  }
+}
+
 TEST(IniWrite, NewFileIsCreatedWithTheFirstKey) {
   TempFolder folder;
   const std::string path = folder.File("settings.ini");

@@ -94,6 +94,7 @@ TEST(LoadLanguageTexts, TheChoiceSelectsTheSectionAndMissingTextsBecomeOneSpace)
     LanguageTexts texts;
     LoadLanguageTexts(app.paths(), texts);
     EXPECT_EQ(texts.Get("MAIN_CAPTION"), c.caption);
+    EXPECT_EQ(LanguageSection(app.paths()), std::string_view(c.caption) == "Keyboard Settings" ? "ENGINSH" : "CHINESE");
     EXPECT_EQ(texts.Get("MAIN_PROMPT_DEFAULT"), " ");  // not in the file: the built-in text is gone
     EXPECT_EQ(texts.Get("UNKNOWN_KEY"), " ");
   }
