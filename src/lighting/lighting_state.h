@@ -11,7 +11,7 @@
 
 namespace keyvane {
 
-constexpr int kProfileCount = 3;
+constexpr int kLightingProfileCount = 3;
 
 // One 42-byte record per profile in the keyboard's block space, at profile × 42.
 constexpr int kLightingRecordSize = 42;
@@ -79,7 +79,7 @@ bool SupportsCustomEffect(const EffectList& list);
 // green, blue) per colour key index.
 constexpr int kKeyColourBlockSize = 512;
 struct KeyColourTable {
-  std::array<uint8_t, kProfileCount * kKeyColourBlockSize> bytes{};
+  std::array<uint8_t, kLightingProfileCount * kKeyColourBlockSize> bytes{};
 
   Colour Get(int profile, int keyIndex) const;
   void Set(int profile, int keyIndex, Colour colour);
@@ -88,7 +88,7 @@ struct KeyColourTable {
 // The decoded lighting of the active profile and the lighting panel's own selections.
 struct LightingState {
   int activeProfile = 0;
-  std::array<LightingRecord, kProfileCount> recordCache{};
+  std::array<LightingRecord, kLightingProfileCount> recordCache{};
   EffectList effectList{};
   EffectEntryMap entryMap;
 
@@ -120,17 +120,11 @@ struct LightingState {
 // Per key button and profile: does the key show the base colour (and follow it when it changes), or
 // was it painted by hand.
 struct FollowsBaseFlags {
-  std::array<std::array<uint8_t, kProfileCount>, kCustomKeyCount> flags{};
+  std::array<std::array<uint8_t, kLightingProfileCount>, kCustomKeyCount> flags{};
 
   bool Get(KeyId key, int profile) const;
   void Set(KeyId key, int profile, bool follows);
 };
 
-// Everything the lighting keeps for one keyboard session; the application's session object owns one.
-struct LightingSession {
-  LightingState state;
-  KeyColourTable keyColours;
-  FollowsBaseFlags followsBase;
-};
 
 }  // namespace keyvane
