@@ -52,7 +52,8 @@ class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
   ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);  // only reached on error paths, where the close result changes nothing
+    if (fd_ >= 0)
+      close(fd_);  // only reached on error paths, where the close result changes nothing
   }
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;

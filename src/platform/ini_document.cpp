@@ -93,9 +93,8 @@ void IniDocument::Reindex() {
     if (line.front() == '[') {
       if (!sections_.empty()) sections_.back().endLine = i;
       const auto close = line.find(']');
-      const std::string_view name = Trim(line.substr(1, close == std::string_view::npos
-                                                            ? std::string_view::npos
-                                                            : close - 1));
+      const std::string_view name = Trim(
+          line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
       sections_.push_back({std::string(name), Lower(name), i, lines_.size(), {}, {}});
       continue;
     }
@@ -149,7 +148,8 @@ std::string IniDocument::NewLineEnding() const {
 void IniDocument::InsertLine(std::size_t before, std::string text) {
   const std::string ending = NewLineEnding();
   if (before > 0 && lines_[before - 1].ending.empty()) lines_[before - 1].ending = ending;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(before), Line{std::move(text), ending});
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(before),
+                Line{std::move(text), ending});
 }
 
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -205,7 +205,8 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
   const std::string lowerSection = Lower(Trim(section));
   std::vector<std::string> names;
   for (const Section& s : sections_) {
-    if (s.lowerName == lowerSection) names.insert(names.end(), s.keyOrder.begin(), s.keyOrder.end());
+    if (s.lowerName == lowerSection)
+      names.insert(names.end(), s.keyOrder.begin(), s.keyOrder.end());
   }
   return names;
 }

@@ -13,8 +13,10 @@ AppPaths BuildAppPaths(std::string_view programFile, const Environment& env) {
   AppPaths p;
   p.programFile = std::string(programFile);
   const auto slash = programFile.rfind('/');
-  p.programName = std::string(slash == std::string_view::npos ? programFile : programFile.substr(slash + 1));
-  p.appFolder = slash == std::string_view::npos ? "./" : std::string(programFile.substr(0, slash + 1));
+  p.programName =
+      std::string(slash == std::string_view::npos ? programFile : programFile.substr(slash + 1));
+  p.appFolder =
+      slash == std::string_view::npos ? "./" : std::string(programFile.substr(0, slash + 1));
   p.helpFolder = p.appFolder + "Help/";
   p.mainSkinFile = p.appFolder + "Skins/Main.ini";
   p.skinFolder = p.appFolder + "Skins/";
@@ -45,7 +47,8 @@ std::optional<AppPaths> BuildAppPathsForThisProgram(const Environment& env) {
       std::string path(buffer.data(), static_cast<std::size_t>(length));
       // An executable replaced while running (an update) still names its own folder.
       constexpr std::string_view kDeleted = " (deleted)";
-      if (path.size() > kDeleted.size() && path.compare(path.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0) {
+      if (path.size() > kDeleted.size() &&
+          path.compare(path.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0) {
         path.resize(path.size() - kDeleted.size());
       }
       return BuildAppPaths(path, env);

@@ -37,21 +37,24 @@ int ReadNumber(std::string_view templ, std::size_t& pos) {
 std::optional<Conversion> ParseConversion(std::string_view templ, std::size_t pos) {
   Conversion c;
   c.begin = pos++;
-  for (; pos < templ.size(); ++pos) {
-    const char flag = templ[pos];
-    if (flag == '-') c.leftAlign = true;
-    else if (flag == '0') c.zeroPad = true;
-    else if (flag == '+') c.plus = true;
-    else if (flag == ' ') c.space = true;
-    else if (flag == '#') c.alternate = true;
-    else break;
+  for (bool flags = true; flags && pos < templ.size();) {
+    switch (templ[pos]) {
+      case '-': c.leftAlign = true; break;
+      case '0': c.zeroPad = true; break;
+      case '+': c.plus = true; break;
+      case ' ': c.space = true; break;
+      case '#': c.alternate = true; break;
+      default: flags = false; continue;
+    }
+    ++pos;
   }
   c.width = ReadNumber(templ, pos);
   if (pos < templ.size() && templ[pos] == '.') {
     ++pos;
     c.precision = ReadNumber(templ, pos);
   }
-  while (pos < templ.size() && std::string_view("hlLqjzt").find(templ[pos]) != std::string_view::npos) {
+  while (pos < templ.size() &&
+         std::string_view("hlLqjzt").find(templ[pos]) != std::string_view::npos) {
     ++pos;
   }
   if (pos >= templ.size()) return std::nullopt;
@@ -97,7 +100,8 @@ std::string FormatWithNumber(std::string_view templ, long long value) {
   std::string sign;
   unsigned long long magnitude = 0;
   if (c->letter == 'd' || c->letter == 'i') {
-    magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                          : static_cast<unsigned long long>(value);
     sign = value < 0 ? "-" : c->plus ? "+" : c->space ? " " : "";
   } else if (value < 0 && value >= INT32_MIN) {
     magnitude = static_cast<std::uint32_t>(value);
@@ -125,7 +129,8 @@ std::string FormatWithNumber(std::string_view templ, long long value) {
 std::string FormatWithText(std::string_view templ, std::string_view text) {
   const auto c = FindConversion(templ, "s");
   if (!c) return std::string(templ);
-  std::string body(c->precision ? CutToUtf16Units(text, static_cast<std::size_t>(*c->precision)) : text);
+  std::string body(c->precision ? CutToUtf16Units(text, static_cast<std::size_t>(*c->precision))
+                                : text);
   return Replace(templ, *c, Pad(body, *c, Utf16Length(body), 0));
 }
 

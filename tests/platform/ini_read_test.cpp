@@ -39,7 +39,8 @@ TEST(IniRead, EveryEncodingGivesTheSameValues) {
       {"utf8 crlf", std::string(kSample), IniEncoding::kUtf8},
       {"utf8 lf", lf, IniEncoding::kUtf8},
       {"utf8 bom", "\xEF\xBB\xBF" + lf, IniEncoding::kUtf8Bom},
-      {"utf16le bom", "\xFF\xFE" + Utf16UnitsToLeBytes(Utf8ToUtf16(kSample)), IniEncoding::kUtf16LeBom},
+      {"utf16le bom", "\xFF\xFE" + Utf16UnitsToLeBytes(Utf8ToUtf16(kSample)),
+       IniEncoding::kUtf16LeBom},
   };
   for (const auto& file : files) {
     SCOPED_TRACE(file.name);
@@ -48,7 +49,8 @@ TEST(IniRead, EveryEncodingGivesTheSameValues) {
     EXPECT_EQ(doc.Get("LANGUAGE", "language"), "1");
     EXPECT_EQ(doc.Get("ENGINSH", "MAIN_CAPTION"), "Gaming Keyboard Settings");
     EXPECT_EQ(doc.Get("ENGINSH", "PROFILE_NEW"), "/New profile  ");
-    EXPECT_EQ(doc.Get("CHINESE", "MAIN_CAPTION"), "\xE6\xB8\xB8\xE6\x88\x8F\xE9\x94\xAE\xE7\x9B\x98\xE8\xAE\xBE\xE7\xBD\xAE");
+    EXPECT_EQ(doc.Get("CHINESE", "MAIN_CAPTION"),
+              "\xE6\xB8\xB8\xE6\x88\x8F\xE9\x94\xAE\xE7\x9B\x98\xE8\xAE\xBE\xE7\xBD\xAE");
     EXPECT_EQ(doc.SectionNames(), (std::vector<std::string>{"LANGUAGE", "ENGINSH", "CHINESE"}));
   }
 }
@@ -126,7 +128,8 @@ TEST(IniRead, ResultIsCutToTheCallersCapacity) {
       {6, "ab\xF0\x9F\x8E\xB9\xE9\x94\xAE"},
       {2047, "ab\xF0\x9F\x8E\xB9\xE9\x94\xAE"},
   };
-  for (const auto& c : cases) EXPECT_EQ(doc.GetString("S", "K", "", c.capacity), c.expected) << c.capacity;
+  for (const auto& c : cases)
+    EXPECT_EQ(doc.GetString("S", "K", "", c.capacity), c.expected) << c.capacity;
   EXPECT_EQ(doc.GetString("S", "Missing", "default", 4), "def");
 }
 
@@ -140,9 +143,18 @@ TEST(IniRead, LeadingIntegerParse) {
     const char* text;
     long long expected;
   } cases[] = {
-      {"1", 1},         {"  1", 1},     {"1abc", 1},        {"12", 12},
-      {"", 0},          {" ", 0},       {"abc", 0},         {"-3", -3},
-      {"+4", 4},        {"\t2", 2},     {"- 3", 0},         {"0x10", 0},
+      {"1", 1},
+      {"  1", 1},
+      {"1abc", 1},
+      {"12", 12},
+      {"", 0},
+      {" ", 0},
+      {"abc", 0},
+      {"-3", -3},
+      {"+4", 4},
+      {"\t2", 2},
+      {"- 3", 0},
+      {"0x10", 0},
       {"99999999999999999999", 9223372036854775807LL},
       {"-99999999999999999999", -9223372036854775807LL - 1},
   };

@@ -1,9 +1,8 @@
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "platform/file_replace.h"
 #include "platform/ini.h"
@@ -73,7 +72,8 @@ TEST(IniWrite, EditsKeepTheFilesLineEndingsAndEncoding) {
       {"last line has no ending", "[A]\nx=1", "A", "x", "[A]\nx=v"},
       {"crlf file gets crlf lines", "[A]\r\nx=1\r\n", "B", "k", "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
       {"empty file", "", "A", "k", "[A]\nk=v\n"},
-      {"utf16 file gets a new section", Utf16File("[A]\r\n"), "B", "k", Utf16File("[A]\r\n[B]\r\nk=v\r\n")},
+      {"utf16 file gets a new section", Utf16File("[A]\r\n"), "B", "k",
+       Utf16File("[A]\r\n[B]\r\nk=v\r\n")},
       {"utf8 bom file gets a new key", "\xEF\xBB\xBF[A]\n", "A", "k", "\xEF\xBB\xBF[A]\nk=v\n"},
       {"keys before any section are left alone", "k=0\n[A]\n", "A", "k", "k=0\n[A]\nk=v\n"},
   };
@@ -94,8 +94,8 @@ TEST(IniWrite, NewFileIsCreatedWithTheFirstKey) {
 
 TEST(IniWrite, ValuesReadBackExactlyAsWritten) {
   IniDocument doc;
-  for (const std::string value : {"plain", "", "  leading", "trailing  ", "\"quoted\"",
-                                  "'single'", "\"half", "a=b;c", "\xE2\x86\x93"}) {
+  for (const std::string value : {"plain", "", "  leading", "trailing  ", "\"quoted\"", "'single'",
+                                  "\"half", "a=b;c", "\xE2\x86\x93"}) {
     ASSERT_TRUE(doc.Set("S", "K", value)) << value;
     EXPECT_EQ(IniDocument::FromBytes(doc.ToBytes()).Get("S", "K"), value) << value;
   }

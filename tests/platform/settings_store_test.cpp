@@ -13,7 +13,8 @@ TEST(SettingsStore, FileIsNamedAfterTheProgram) {
   const Environment env{"/home/ann", "/home/ann/.cfg", ""};
   EXPECT_EQ(SettingsFilePath(env, "keyvane"), "/home/ann/.cfg/Keyvane_Tarsil/keyvane.ini");
   EXPECT_EQ(SettingsFilePath(env, "Keyvane.exe"), "/home/ann/.cfg/Keyvane_Tarsil/Keyvane.ini");
-  EXPECT_EQ(SettingsFilePath(env, "/opt/kv/bin/keyvane"), "/home/ann/.cfg/Keyvane_Tarsil/keyvane.ini");
+  EXPECT_EQ(SettingsFilePath(env, "/opt/kv/bin/keyvane"),
+            "/home/ann/.cfg/Keyvane_Tarsil/keyvane.ini");
 }
 
 TEST(SettingsStore, ValuesSurviveANewStoreAndMissingOnesGiveTheDefault) {
@@ -32,8 +33,9 @@ TEST(SettingsStore, ValuesSurviveANewStoreAndMissingOnesGiveTheDefault) {
   EXPECT_EQ(again.ReadProfileInt("profiles", "flip", 5), 1);
   EXPECT_EQ(again.ReadProfileInt("PROFILES", "RecordDelay", 1), 0);
   EXPECT_EQ(again.ReadProfileString("PROFILES", "PROFILE01", ""), home.File("Documents/a b.fwc"));
-  EXPECT_EQ(TempFolder::Read(again.file()),
-            "[PROFILES]\nFlip=1\nPROFILE01=" + home.File("Documents/a b.fwc") + "\nRecordDelay=0\n");
+  EXPECT_EQ(
+      TempFolder::Read(again.file()),
+      "[PROFILES]\nFlip=1\nPROFILE01=" + home.File("Documents/a b.fwc") + "\nRecordDelay=0\n");
 }
 
 TEST(SettingsStore, AnUnwritableSettingsFolderIsReported) {

@@ -33,7 +33,8 @@ class TempFolder {
   std::string Write(std::string_view name, std::string_view bytes) const {
     const std::string full = File(name);
     std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-    std::ofstream(full, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(full, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return full;
   }
 

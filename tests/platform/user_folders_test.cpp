@@ -1,8 +1,8 @@
 #include "platform/user_folders.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "platform/environment.h"
 #include "platform/ini.h"
@@ -68,7 +68,8 @@ TEST(UserFolders, DocumentsFolderFromAFakeEnvironment) {
 
 TEST(UserFolders, PerUserCopyIsReadWhenPresentAndStartedFromTheShippedFile) {
   TempFolder folder;
-  const std::string shipped = folder.Write("app/Skins/language.ini", "[LANGUAGE]\nlanguage=1\n[ENGINSH]\nK=v\n");
+  const std::string shipped =
+      folder.Write("app/Skins/language.ini", "[LANGUAGE]\nlanguage=1\n[ENGINSH]\nK=v\n");
   const std::string copy = folder.File("config/keyvane/Skins/language.ini");
   EXPECT_EQ(PathToRead(copy, shipped), shipped);
 

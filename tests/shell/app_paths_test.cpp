@@ -41,7 +41,8 @@ TEST(AppPaths, EveryEntryFromTheExecutablePath) {
   };
   for (const auto& e : entries) EXPECT_EQ(e.actual, e.expected) << e.name;
   EXPECT_EQ(UserCopyOf(p, p.languageFile), home.File("cfg/keyvane/Skins/language.ini"));
-  EXPECT_EQ(UserCopyOf(p, p.userColourPrefix + "2.userd"), home.File("cfg/keyvane/Skins/UserDengColor_2.userd"));
+  EXPECT_EQ(UserCopyOf(p, p.userColourPrefix + "2.userd"),
+            home.File("cfg/keyvane/Skins/UserDengColor_2.userd"));
 }
 
 TEST(AppPaths, LongPathsAreKeptWhole) {

@@ -1,7 +1,9 @@
-#include <filesystem>
-#include <set>
+#include "shell/language_texts.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
 
 #include "platform/ini_document.h"
 #include "platform/temp_folder.h"
@@ -9,7 +11,6 @@
 #include "shell/app_paths.h"
 #include "shell/language_file.h"
 #include "shell/language_keys.h"
-#include "shell/language_texts.h"
 #include "shell/safe_format.h"
 
 namespace keyvane {
@@ -22,7 +23,8 @@ class LanguageFolder {
  public:
   explicit LanguageFolder(std::string_view languageFileBytes) {
     if (!languageFileBytes.empty()) folder_.Write("app/Skins/language.ini", languageFileBytes);
-    paths_ = BuildAppPaths(folder_.File("app/keyvane"), Environment{folder_.path(), folder_.File("cfg"), ""});
+    paths_ = BuildAppPaths(folder_.File("app/keyvane"),
+                           Environment{folder_.path(), folder_.File("cfg"), ""});
   }
   const AppPaths& paths() const { return paths_; }
   const TempFolder& folder() const { return folder_; }
@@ -44,9 +46,11 @@ TEST(LanguageTexts, SlotsStartWithTheBuiltInTexts) {
   EXPECT_EQ(texts.Get("MACRO_ERR_MAX"), "The maximum number of macro: %d   ");
   EXPECT_EQ(texts.Get("MAIN_NO_DEVICE_PROMPT"),
             "Device is not detected\xEF\xBC\x8Cthe key settings can not be displayed! ");
-  EXPECT_EQ(texts.Get("EXTRA_MACRO_TOO_LONG"),
-            "Macro space exceeds the hardware space.\r\n Please reduce the number of macros or macro "
-            "action number\xEF\xBC\x8C" "and then download.");
+  EXPECT_EQ(
+      texts.Get("EXTRA_MACRO_TOO_LONG"),
+      "Macro space exceeds the hardware space.\r\n Please reduce the number of macros or macro "
+      "action number\xEF\xBC\x8C"
+      "and then download.");
   EXPECT_EQ(texts.Get("MACRO_DELETE_CONFIRM_OF_KEYS"),
             "Detect some key points to set this macro, \n  really need to remove this macro?  ");
   EXPECT_EQ(texts.Get("MAIN_UPDATE_BACKUP_NG"), "备份失败,请重新备份!");
@@ -67,9 +71,9 @@ TEST(LanguageSection, ChoiceValues) {
     const char* value;
     std::string_view section;
   } cases[] = {
-      {"1", "ENGINSH"},   {" 1", "ENGINSH"}, {"1abc", "ENGINSH"}, {"+1", "ENGINSH"},
-      {"0", "CHINESE"},   {"2", "CHINESE"},  {"", "CHINESE"},     {" ", "CHINESE"},
-      {"en", "CHINESE"},  {"-1", "CHINESE"}, {"11", "CHINESE"},   {"01", "ENGINSH"},
+      {"1", "ENGINSH"},  {" 1", "ENGINSH"}, {"1abc", "ENGINSH"}, {"+1", "ENGINSH"},
+      {"0", "CHINESE"},  {"2", "CHINESE"},  {"", "CHINESE"},     {" ", "CHINESE"},
+      {"en", "CHINESE"}, {"-1", "CHINESE"}, {"11", "CHINESE"},   {"01", "ENGINSH"},
   };
   for (const auto& c : cases) EXPECT_EQ(LanguageSectionFor(c.value), c.section) << c.value;
 }
@@ -94,7 +98,8 @@ TEST(LoadLanguageTexts, TheChoiceSelectsTheSectionAndMissingTextsBecomeOneSpace)
     LanguageTexts texts;
     LoadLanguageTexts(app.paths(), texts);
     EXPECT_EQ(texts.Get("MAIN_CAPTION"), c.caption);
-    EXPECT_EQ(LanguageSection(app.paths()), std::string_view(c.caption) == "Keyboard Settings" ? "ENGINSH" : "CHINESE");
+    EXPECT_EQ(LanguageSection(app.paths()),
+              std::string_view(c.caption) == "Keyboard Settings" ? "ENGINSH" : "CHINESE");
     EXPECT_EQ(texts.Get("MAIN_PROMPT_DEFAULT"), " ");  // not in the file: the built-in text is gone
     EXPECT_EQ(texts.Get("UNKNOWN_KEY"), " ");
   }
@@ -102,8 +107,8 @@ TEST(LoadLanguageTexts, TheChoiceSelectsTheSectionAndMissingTextsBecomeOneSpace)
 
 TEST(LoadLanguageTexts, LongTextsAreCutAt259UnitsOnACharacterBoundary) {
   const std::string ascii(300, 'a');
-  const std::string cjk = std::string(258, 'b') + "\xE9\x94\xAE\xE9\x94\xAE";     // 258 + 2 units
-  const std::string pair = std::string(258, 'c') + "\xF0\x9F\x8E\xB9";           // 258 + 2 units
+  const std::string cjk = std::string(258, 'b') + "\xE9\x94\xAE\xE9\x94\xAE";  // 258 + 2 units
+  const std::string pair = std::string(258, 'c') + "\xF0\x9F\x8E\xB9";         // 258 + 2 units
   LanguageFolder app("[LANGUAGE]\nlanguage=1\n[ENGINSH]\nMAIN_CAPTION=" + ascii +
                      "\nMAIN_HELP_PROMPT=" + cjk + "\nMAIN_MENU_PROMPT=" + pair + "\n");
   LanguageTexts texts;
@@ -140,7 +145,8 @@ TEST(SwitchLanguage, WritesThePerUserCopyAndReloads) {
 
   ASSERT_TRUE(SwitchLanguage(0, app.paths(), texts));
   EXPECT_EQ(texts.Get("MAIN_CAPTION"), "键盘设置");
-  EXPECT_EQ(TempFolder::Read(app.paths().languageFile), shipped);  // the shipped file is never written
+  EXPECT_EQ(TempFolder::Read(app.paths().languageFile),
+            shipped);  // the shipped file is never written
   const std::string copy = UserCopyOf(app.paths(), app.paths().languageFile);
   EXPECT_EQ(TempFolder::Read(copy), SmallLanguageFile("language=0"));
   EXPECT_EQ(ReadLanguageKey(app.paths(), "PROFILE_1"), "配置 1");
@@ -167,7 +173,9 @@ TEST(SwitchLanguage, AFailedWriteIsReportedAndTheTextsStillFollowTheChoice) {
 // The shipped language file must give every key the program reads a text in both languages.
 class ShippedLanguageFile : public ::testing::Test {
  protected:
-  static std::string Path() { return std::string(KEYVANE_SOURCE_DIR) + "/resources/Skins/language.ini"; }
+  static std::string Path() {
+    return std::string(KEYVANE_SOURCE_DIR) + "/resources/Skins/language.ini";
+  }
   void SetUp() override {
     IniFileState state = IniFileState::kMissing;
     doc_ = IniDocument::Load(Path(), &state);
@@ -205,8 +213,10 @@ TEST_F(ShippedLanguageFile, TextsKeepWhatTheProgramRelyOn) {
     // Every text that is filled in keeps its one conversion, and no other text has one.
     for (const auto& k : kLoadedLanguageKeys) {
       const std::string text = doc_.Get(section, k.key).value_or("");
-      EXPECT_EQ(FormatWithNumber(text, 7) != text, FormatWithNumber(k.builtIn, 7) != k.builtIn) << k.key;
-      EXPECT_EQ(FormatWithText(text, "x") != text, FormatWithText(k.builtIn, "x") != k.builtIn) << k.key;
+      EXPECT_EQ(FormatWithNumber(text, 7) != text, FormatWithNumber(k.builtIn, 7) != k.builtIn)
+          << k.key;
+      EXPECT_EQ(FormatWithText(text, "x") != text, FormatWithText(k.builtIn, "x") != k.builtIn)
+          << k.key;
     }
   }
   EXPECT_EQ(FormatWithNumber(*doc_.Get(kEnglishSection, "UNKNOWN_KEY"), 0x1a), "Unknown key 01a");

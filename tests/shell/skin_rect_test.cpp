@@ -14,14 +14,14 @@ TEST(SkinRect, ParseTable) {
     SkinRect expected;
   } cases[] = {
       {"10,20,30,40", {10, 20, 30, 40}},
-      {"1,1,1,1,x", {1, 1, 1, 1}},           // the default
+      {"1,1,1,1,x", {1, 1, 1, 1}},  // the default
       {"10,20,30,40,extra", {10, 20, 30, 40}},
       {" 10, 20,\t30, 40", {10, 20, 30, 40}},  // blanks before a number are skipped
       {"-5,+6,7,8", {-5, 6, 7, 8}},
-      {"10,20", {10, 20, 1, 1}},             // fewer numbers: the rest keep 1
+      {"10,20", {10, 20, 1, 1}},  // fewer numbers: the rest keep 1
       {"10,20,30", {10, 20, 30, 1}},
       {"10", {10, 1, 1, 1}},
-      {"10 ,20,30,40", {10, 1, 1, 1}},       // a comma must follow the number directly
+      {"10 ,20,30,40", {10, 1, 1, 1}},  // a comma must follow the number directly
       {"10;20;30;40", {10, 1, 1, 1}},
       {"10,,30,40", {10, 1, 1, 1}},
       {"10,x,30,40", {10, 1, 1, 1}},
@@ -33,7 +33,8 @@ TEST(SkinRect, ParseTable) {
   };
   for (const auto& c : cases) {
     const SkinRect r = ParseSkinRect(c.value);
-    EXPECT_EQ(r, c.expected) << c.value << " gave " << r.x << "," << r.y << "," << r.width << "," << r.height;
+    EXPECT_EQ(r, c.expected) << c.value << " gave " << r.x << "," << r.y << "," << r.width << ","
+                             << r.height;
   }
 }
 
