@@ -20,6 +20,33 @@ constexpr std::array<std::array<int8_t, kMatrixRows>, kMatrixColumns> MakeCellSl
 // Which drawn key stands in each cell of rows 1–6 (-1: none).
 constexpr auto kCellSlots = MakeCellSlots();
 
+constexpr int ColourIndexOfDrawnKey(K key) {
+  if (key == K::Fn) return kFnColourIndex;
+  for (const ColourKeyIndexRow& row : kColourKeyIndexTable) {
+    if (row.key == key) return row.index;
+  }
+  return 0;
+}
+constexpr std::array<int16_t, kPreviewKeyCount> MakeColourIndices() {
+  std::array<int16_t, kPreviewKeyCount> indices{};
+  for (int k = 0; k < kPreviewKeyCount; ++k) indices[k] = static_cast<int16_t>(ColourIndexOfDrawnKey(kPreviewKeyOrder[k]));
+  return indices;
+}
+// The colour key index of each drawn key, in drawing order.
+constexpr auto kDrawnColourIndices = MakeColourIndices();
+
+constexpr std::array<int8_t, kPreviewKeyCount> MakeRingOfSlot() {
+  std::array<int8_t, kPreviewKeyCount> ring{};
+  for (int g = 0; g < kRingGroupCount; ++g) {
+    for (K key : kRingGroups[g]) {
+      if (key != K::None) ring[PreviewSlotOf(key)] = static_cast<int8_t>(g);
+    }
+  }
+  return ring;
+}
+// The ring of effect 18 each drawn key belongs to.
+constexpr auto kRingOfSlot = MakeRingOfSlot();
+
 constexpr int kSetUpLeft = 0, kSetUpRight = 1, kSetDownLeft = 2, kSetDownRight = 3;
 constexpr uint8_t kRowBit1 = 1u << 0;
 constexpr uint8_t kRowBit7 = 1u << 6;
@@ -443,12 +470,7 @@ void PreviewEngine::Diagonal16(const LightingState& s, PreviewFrame& f) {
 }
 
 void PreviewEngine::Rings18(const LightingState& s, PreviewFrame& f) {
-  for (int g = 0; g < kRingGroupCount; ++g) {
-    const Colour colour = PaletteAt(sharedStep_ + 21 * (g + 1));
-    for (K key : kRingGroups[static_cast<size_t>(g)]) {
-      if (key != K::None) Paint(f, PreviewSlotOf(key), colour);
-    }
-  }
+  for (int k = 0; k < kPreviewKeyCount; ++k) Paint(f, k, PaletteAt(sharedStep_ + 21 * (kRingOfSlot[k] + 1)));
   // 192 and 0 show the same colours; the falling phase passes through 192 on its way down.
   if (s.direction != 0) {
     sharedStep_ += 2;
@@ -461,7 +483,7 @@ void PreviewEngine::Rings18(const LightingState& s, PreviewFrame& f) {
 
 void PreviewEngine::StoredColours20(const LightingState& s, const KeyColourTable& colours, PreviewFrame& f) {
   for (int k = 0; k < kPreviewKeyCount; ++k) {
-    Paint(f, k, colours.Get(s.activeProfile, ColourKeyIndex(kPreviewKeyOrder[static_cast<size_t>(k)])));
+    Paint(f, k, colours.Get(s.activeProfile, kDrawnColourIndices[static_cast<size_t>(k)]));
   }
 }
 
