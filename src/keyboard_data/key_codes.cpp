@@ -31,18 +31,9 @@ const MediaFunction kMediaList[kMediaCount] = {
     {0x16C, 0x18A, "MEDIA_MAIL_18"},
 };
 
-const KeyboardFunction kKeyboardFunctions[kKeyboardFunctionCount] = {
-    {"FUNC_KEY_DESC1",  "Open"},
-    {"FUNC_KEY_DESC2",  "New"},
-    {"FUNC_KEY_DESC3",  "Undo"},
-    {"FUNC_KEY_DESC4",  "Save"},
-    {"FUNC_KEY_DESC5",  "Copy"},
-    {"FUNC_KEY_DESC6",  "Cut"},
-    {"FUNC_KEY_DESC7",  "Paste"},
-    {"FUNC_KEY_DESC8",  "Find"},
-    {"FUNC_KEY_DESC9",  "Select All"},
-    {"FUNC_KEY_DESC10", "Zoom-"},
-    {"FUNC_KEY_DESC11", "Zoom+"},
+const char* const kKeyboardFunctionNameKeys[kKeyboardFunctionCount] = {
+    "FUNC_KEY_DESC1", "FUNC_KEY_DESC2", "FUNC_KEY_DESC3", "FUNC_KEY_DESC4",  "FUNC_KEY_DESC5",  "FUNC_KEY_DESC6",
+    "FUNC_KEY_DESC7", "FUNC_KEY_DESC8", "FUNC_KEY_DESC9", "FUNC_KEY_DESC10", "FUNC_KEY_DESC11",
 };
 
 const ModifierKey kModifierKeys[8] = {

@@ -37,10 +37,6 @@ struct MediaFunction {
   const char* nameKey;  // language text holding the function's name
 };
 
-struct KeyboardFunction {
-  const char* nameKey;
-  const char* defaultName;
-};
 
 struct ModifierKey {
   uint8_t bit;
@@ -49,7 +45,8 @@ struct ModifierKey {
 
 // Tables, in the order the keyboard and the dialogs use them.
 extern const MediaFunction kMediaList[kMediaCount];
-extern const KeyboardFunction kKeyboardFunctions[kKeyboardFunctionCount];
+// Language texts naming the keyboard functions, by function index.
+extern const char* const kKeyboardFunctionNameKeys[kKeyboardFunctionCount];
 extern const ModifierKey kModifierKeys[8];  // test order: lowest modifier bit first
 extern const uint16_t kExtraButtonCodes[kExtraButtonCount];
 

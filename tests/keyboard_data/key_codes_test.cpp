@@ -160,3 +160,17 @@ TEST(KeyCodes, MediaListAgreesWithTheKeyTable) {
 
 }  // namespace
 }  // namespace keyvane
+
+namespace keyvane {
+namespace {
+
+TEST(KeyCodes, MediaAndFunctionNamesAreLanguageTexts) {
+  const LanguageTexts texts;  // built-in texts only
+  for (const MediaFunction& media : kMediaList) EXPECT_NE(texts.Get(media.nameKey), " ") << media.nameKey;
+  EXPECT_EQ(texts.Get(kKeyboardFunctionNameKeys[0]), "Open");
+  EXPECT_EQ(texts.Get(kKeyboardFunctionNameKeys[8]), "Select All");
+  EXPECT_EQ(texts.Get(kKeyboardFunctionNameKeys[10]), "Zoom+");
+}
+
+}  // namespace
+}  // namespace keyvane

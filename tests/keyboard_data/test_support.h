@@ -1,12 +1,8 @@
 #pragma once
 
 // Shared pieces of the keyboard data tests: a prompt answered from a script, language texts with
-// the texts the tests look for, a temporary folder, and a simulated keyboard with a link to it.
-#include <unistd.h>
-
-#include <cstdlib>
+// the texts the tests look for, and a simulated keyboard with a link to it.
 #include <deque>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,6 +10,7 @@
 #include <vector>
 
 #include "device/device_link.h"
+#include "platform/temp_folder.h"
 #include "shell/language_texts.h"
 #include "shell/prompt.h"
 #include "simulator/simulated_keyboard.h"
@@ -48,28 +45,6 @@ inline LanguageTexts TestTexts() {
   texts.Set("MACRO_DELETE_CONFIRM_OF_KEYS", "really remove?");
   return texts;
 }
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "keyvane-kd-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~TempFolder() {
-    std::error_code ignored;  // removing a test's scratch folder; nothing to report to
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
