@@ -69,9 +69,7 @@ std::vector<KeyId> SetBaseColour(DeviceLink& link, LightingSession& session, Use
   state.baseColour = colour;
   files.WriteModeSettings(state.activeProfile, state.customMode, state);
   std::vector<KeyId> repainted = ApplyBaseColour(link, session, files, colour);
-  const uint8_t rgb[3] = {static_cast<uint8_t>(RedOf(colour)), static_cast<uint8_t>(GreenOf(colour)),
-                          static_cast<uint8_t>(BlueOf(colour))};
-  WriteLightingBytes(link, state, record::kBaseColour, rgb, 3);  // result not acted on
+  WriteLightingBytes(link, state, record::kBaseColour, RgbBytes(colour).data(), 3);  // result not acted on
   return repainted;
 }
 
@@ -115,7 +113,7 @@ bool ResetUserColourFiles(UserColourFiles& files, const std::vector<int>& profil
 void RecomputeFollowsBase(LightingSession& session) {
   for (int p = 0; p < kLightingProfileCount; ++p) {
     const LightingRecord& r = session.state.recordCache[p];
-    const Colour base = MakeColour(r[record::kBaseColour], r[record::kBaseColour + 1], r[record::kBaseColour + 2]);
+    const Colour base = RecordColour(r, record::kBaseColour);
     for (int slot = 0; slot < kCustomKeyCount; ++slot) {
       const KeyId key = CustomKeyAt(slot);
       session.followsBase.Set(key, p, session.keyColours.Get(p, ColourKeyIndex(key)) == base);
@@ -165,8 +163,8 @@ int LoadLightingOnArrival(DeviceLink& link, LightingSession& session, const User
   const int result = LoadLighting(link, state, paths);
   if (result != 0 || !ValidProfile(state.activeProfile)) return result;
   const LightingRecord& r = state.recordCache[state.activeProfile];
-  state.baseColour = MakeColour(r[record::kBaseColour], r[record::kBaseColour + 1], r[record::kBaseColour + 2]);
-  state.paintColour = MakeColour(r[record::kPaintColour], r[record::kPaintColour + 1], r[record::kPaintColour + 2]);
+  state.baseColour = RecordColour(r, record::kBaseColour);
+  state.paintColour = RecordColour(r, record::kPaintColour);
   if (SupportsCustomEffect(state.effectList)) {
     LoadCustomMode(link, session, files, state.effect == kCustomEffect);
   }

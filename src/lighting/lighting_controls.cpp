@@ -74,12 +74,11 @@ void SetEffectColour(DeviceLink& link, LightingState& state, Colour colour) {
   state.multicolour = false;
   state.effectColour = colour;
   const uint8_t off = 0;
-  const uint8_t rgb[3] = {static_cast<uint8_t>(RedOf(colour)), static_cast<uint8_t>(GreenOf(colour)),
-                          static_cast<uint8_t>(BlueOf(colour))};
+  const auto rgb = RgbBytes(colour);
   const int base = state.activeProfile * kLightingRecordSize;
   BeginWrite(link);  // group results not acted on, as every lighting write
   WriteBlock(link, 1, base + record::kMulticolour, &off);
-  WriteBlock(link, 3, base + record::kEffectColour, rgb);
+  WriteBlock(link, 3, base + record::kEffectColour, rgb.data());
   EndWrite(link);
 }
 

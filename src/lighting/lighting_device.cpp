@@ -16,8 +16,6 @@ constexpr int kKeysPerChunk = 18;
 
 bool ValidProfile(int profile) { return profile >= 0 && profile < kLightingProfileCount; }
 
-Colour ColourAt(const LightingRecord& r, int offset) { return MakeColour(r[offset], r[offset + 1], r[offset + 2]); }
-
 std::string PanelSettingsFile(const AppPaths& paths) { return paths.documentsFolder + "wskb.ini"; }
 
 }  // namespace
@@ -56,7 +54,7 @@ void DecodeActiveRecord(LightingState& state, int lightingParamPosition) {
   if (lightingParamPosition >= 0 && lightingParamPosition < kLightingRecordSize) {
     state.presetColour = r[lightingParamPosition];
   }
-  state.effectColour = ColourAt(r, record::kEffectColour);
+  state.effectColour = RecordColour(r, record::kEffectColour);
   state.reportRateIndex = std::min<int>(r[record::kReportRate], 3);
   state.effect = r[record::kEffect];
   if (state.effect == 7 && r[record::kEffect7Option] <= 1) state.effect7Option = r[record::kEffect7Option];
@@ -68,9 +66,9 @@ void DecodeActiveRecord(LightingState& state, int lightingParamPosition) {
     state.gridTrigger = true;
   }
   state.multicolour = r[record::kMulticolour] != 0;
-  state.secondColour = ColourAt(r, record::kSecondColour);
+  state.secondColour = RecordColour(r, record::kSecondColour);
   state.secondMulticolour = r[record::kSecondMulticolour] != 0;
-  state.thirdColour = ColourAt(r, record::kThirdColour);
+  state.thirdColour = RecordColour(r, record::kThirdColour);
   state.thirdMulticolour = r[record::kThirdMulticolour] != 0;
 }
 
@@ -89,10 +87,9 @@ int WriteLightingByte(DeviceLink& link, const LightingState& state, int offset, 
 
 int WriteKeyColour(DeviceLink& link, const LightingState& state, int keyIndex, Colour colour) {
   if (!ValidProfile(state.activeProfile)) return kResultBadProfile;
-  const uint8_t rgb[3] = {static_cast<uint8_t>(RedOf(colour)), static_cast<uint8_t>(GreenOf(colour)),
-                          static_cast<uint8_t>(BlueOf(colour))};
+  const auto rgb = RgbBytes(colour);
   BeginWrite(link);  // framing results not acted on, see WriteLightingBytes
-  const int result = WriteKeyColours(link, state.activeProfile, keyIndex, rgb, 3);
+  const int result = WriteKeyColours(link, state.activeProfile, keyIndex, rgb.data(), 3);
   EndWrite(link);
   return result;
 }

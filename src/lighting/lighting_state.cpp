@@ -1,5 +1,7 @@
 #include "lighting/lighting_state.h"
 
+#include <algorithm>
+
 namespace keyvane {
 
 EffectEntryMap BuildEffectEntryMap(const EffectList& list) {
@@ -46,9 +48,8 @@ Colour KeyColourTable::Get(int profile, int keyIndex) const {
 void KeyColourTable::Set(int profile, int keyIndex, Colour colour) {
   if (!InTable(profile, keyIndex)) return;
   const size_t at = static_cast<size_t>(profile * kKeyColourBlockSize + keyIndex * 3);
-  bytes[at] = static_cast<uint8_t>(RedOf(colour));
-  bytes[at + 1] = static_cast<uint8_t>(GreenOf(colour));
-  bytes[at + 2] = static_cast<uint8_t>(BlueOf(colour));
+  const auto rgb = RgbBytes(colour);
+  std::copy(rgb.begin(), rgb.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 bool FollowsBaseFlags::Get(KeyId key, int profile) const {

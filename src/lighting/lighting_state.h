@@ -36,6 +36,11 @@ constexpr int kThirdColour = 30;
 constexpr int kThirdMulticolour = 33;
 }  // namespace record
 
+// The red, green, blue bytes at `offset` of a record.
+constexpr Colour RecordColour(const LightingRecord& r, int offset) {
+  return MakeColour(r[offset], r[offset + 1], r[offset + 2]);
+}
+
 // What `RestoreDefaultLighting` writes over offsets 0–34: effect 1, brightness 4, speed 2,
 // direction 0, multicolour on, red effect colour, white base, red paint, report rate 0, white second
 // and third colours. Offset 8 gets 8 on both keyboards.
