@@ -1,0 +1,116 @@
+#include "device/device_watcher.h"
+
+#include <chrono>
+
+#include "device/accepted_keyboards.h"
+#include "device/device_commands.h"
+
+namespace keyvane {
+
+namespace {
+
+constexpr int kPresenceCheckMs = 100;
+constexpr int kSearchIntervalMs = 1000;
+
+}  // namespace
+
+DeviceWatcher::DeviceWatcher(DeviceLink& link, PresenceListener& listener,
+                             std::atomic<int>& startupDone)
+    : link_(link), listener_(listener), startupDone_(startupDone) {}
+
+DeviceWatcher::~DeviceWatcher() { Stop(); }
+
+void DeviceWatcher::Start() {
+  if (thread_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(stopMutex_);
+    stopRequested_ = false;
+  }
+  thread_ = std::thread([this] { DeviceWatcherThread(); });
+}
+
+void DeviceWatcher::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(stopMutex_);
+    stopRequested_ = true;
+  }
+  stopSignal_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+bool DeviceWatcher::Pause(int ms) {
+  std::unique_lock<std::mutex> lock(stopMutex_);
+  return !stopSignal_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopRequested_; });
+}
+
+bool DeviceWatcher::ScanForVendorInterface(const KeyboardModel*& model) {
+  model = nullptr;
+  CHidDevice& device = link_.device;
+  while (const std::string* path = device.NextPath()) {
+    if (!MatchPath(*path)) continue;
+    // Commands use this same object on other threads; the I/O lock keeps them from reading or
+    // writing while the interface is being replaced.
+    std::lock_guard<std::recursive_mutex> io(link_.ioLock);
+    if (!device.Open(*path, true, true, true, false)) continue;
+    const HidAttributes& attributes = device.Attributes();
+    const KeyboardModel* found = FindAcceptedKeyboard(attributes.vendorId, attributes.productId);
+    if (found && device.Capabilities().usagePage == kVendorUsagePage &&
+        device.Capabilities().usage == kVendorUsage) {
+      model = found;
+      return true;
+    }
+    device.Close();
+  }
+  return false;
+}
+
+void DeviceWatcher::WakeUpScan() {
+  if (!link_.device.Enumerate()) return;
+  const KeyboardModel* model = nullptr;
+  if (ScanForVendorInterface(model)) {
+    // One contact wakes a keyboard that has been idle; the answer itself is not needed.
+    link_.present = 1;
+    uint8_t info[kDeviceInfoSize];
+    [[maybe_unused]] int ignored = ReadDeviceInfo(link_, info);
+    std::lock_guard<std::recursive_mutex> io(link_.ioLock);
+    link_.device.Close();
+  }
+  link_.device.FreePathList();
+  link_.present = 0;
+}
+
+void DeviceWatcher::DeviceWatcherThread() {
+  if (startupDone_ != 0 && !Pause(10)) return;
+  WakeUpScan();
+
+  bool firstScan = true;
+  for (;;) {
+    if (link_.present == 1) {
+      if (!link_.backend.Exists(link_.device.DevicePath())) {
+        link_.present = 0;
+        listener_.OnPresenceChanged(0);
+      }
+    } else {
+      if (!link_.device.Enumerate()) return;  // nothing can be found any more: the watcher ends
+      const KeyboardModel* model = nullptr;
+      const bool found = ScanForVendorInterface(model);
+      link_.device.FreePathList();
+      if (found) {
+        link_.keyTableSize = model->keyTableSize;
+        link_.profileStride = model->profileStride;
+        link_.keyCount = model->keyCount;
+        link_.lightingParamPosition = model->lightingParamPosition;
+        link_.present = 1;
+        listener_.OnPresenceChanged(1);
+      }
+      if (firstScan) {
+        firstScan = false;
+        listener_.OnPresenceChanged(link_.present);
+        if (!found) startupDone_ = 1;
+      }
+    }
+    if (!Pause(link_.present == 1 ? kPresenceCheckMs : kSearchIntervalMs)) return;
+  }
+}
+
+}  // namespace keyvane

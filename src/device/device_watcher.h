@@ -1,0 +1,54 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "device/device_link.h"
+
+namespace keyvane {
+
+// Told by the device watcher, on its own thread, whenever it has looked for the keyboard.
+class PresenceListener {
+ public:
+  virtual ~PresenceListener() = default;
+  virtual void OnPresenceChanged(int present) = 0;
+};
+
+// The device watcher: finds the keyboard's vendor interface, opens it for commands, stores the
+// keyboard's geometry in the link, notices removal (a presence check every 100 ms while present)
+// and re-arrival (a scan every second while absent). There is no device-change notification to
+// wait for, so presence is found by polling.
+class DeviceWatcher {
+ public:
+  // `startupDone` is set once the first pass found no keyboard (so a later arrival does not open
+  // the window), or from the start when the utility was started in the notification area.
+  DeviceWatcher(DeviceLink& link, PresenceListener& listener, std::atomic<int>& startupDone);
+  ~DeviceWatcher();
+  DeviceWatcher(const DeviceWatcher&) = delete;
+  DeviceWatcher& operator=(const DeviceWatcher&) = delete;
+
+  void Start();
+  // Ends the thread at its next pause and waits for it.
+  void Stop();
+
+ private:
+  void DeviceWatcherThread();
+  void WakeUpScan();
+  // One pass over the interfaces; true when the vendor interface of an accepted keyboard was found
+  // and left open (its model in `model`).
+  bool ScanForVendorInterface(const struct KeyboardModel*& model);
+  // Sleeps up to `ms`; false when asked to stop meanwhile.
+  bool Pause(int ms);
+
+  DeviceLink& link_;
+  PresenceListener& listener_;
+  std::atomic<int>& startupDone_;
+  std::thread thread_;
+  std::mutex stopMutex_;
+  std::condition_variable stopSignal_;
+  bool stopRequested_ = false;
+};
+
+}  // namespace keyvane

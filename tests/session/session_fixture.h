@@ -1,0 +1,108 @@
+#pragma once
+
+// A whole session on a simulated keyboard, with a main window that records what the watchers and
+// the profile operations ask of it and does what the real window does on 'PROF'.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "keyboard_data/file_writer.h"
+#include "keyboard_data/test_support.h"
+#include "session/keyvane_session.h"
+#include "simulator/simulated_keyboard.h"
+
+namespace keyvane::testing {
+
+class RecordingWindow : public MainWindowEvents {
+ public:
+  void ProfilesArrived() override {
+    if (session) session->HandleArrival();
+    Note([&] { ++arrivals; });
+  }
+  void CloseEditors() override { Note([&] { ++editorCloses; }); }
+  void HideWindow() override { Note([&] { ++hides; }); }
+  void PostOpen() override { Note([&] { ++opens; }); }
+  void SetOneShotTimer(int timerId) override { Note([&] { timers.push_back(timerId); }); }
+  void SetTrayState(TrayState state) override { Note([&] { trayStates.push_back(state); }); }
+  void ApplyProgressStart() override { Note([&] { ++progressStarts; }); }
+  void ApplyProgressStop() override { Note([&] { ++progressStops; }); }
+  bool KeyEditorOpen() override { return editorOpen; }
+  bool ProfileListModified() override { return false; }
+  void ShowKeyView(int profile) override { Note([&] { shownProfiles.push_back(profile); }); }
+
+  // Waits (up to a generous limit, so a broken watcher fails instead of hanging) until `done`
+  // holds; true when it did.
+  bool WaitFor(const std::function<bool()>& done) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(10), done);
+  }
+
+  // For state the window is not told about: looks every few milliseconds.
+  static bool Eventually(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
+  KeyvaneSession* session = nullptr;
+  bool editorOpen = false;
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  int arrivals = 0, editorCloses = 0, hides = 0, opens = 0, progressStarts = 0, progressStops = 0;
+  std::vector<int> timers;
+  std::vector<TrayState> trayStates;
+  std::vector<int> shownProfiles;
+
+ private:
+  void Note(const std::function<void()>& change) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      change();
+    }
+    changed.notify_all();
+  }
+};
+
+class SessionFixture : public ::testing::Test {
+ protected:
+  void MakeSession(const KeyboardModel& model, SessionOptions options = {}) {
+    keyboard = std::make_unique<SimulatedKeyboard>(model);
+    AppPaths paths;
+    paths.documentsFolder = folder.path() + "/";
+    paths.userSkinFolder = folder.path() + "/Skins/";
+    paths.userColourPrefix = std::string(KEYVANE_SOURCE_DIR) + "/resources/Skins/UserDengColor_";
+    session = std::make_unique<KeyvaneSession>(*keyboard, paths, TestTexts(), window, prompt, writer,
+                                               options);
+    window.session = session.get();
+  }
+
+  void TearDown() override {
+    if (session) session->StopWatchers();
+  }
+
+  void StartAndWaitForArrival() {
+    session->StartWatchers();
+    ASSERT_TRUE(window.WaitFor([&] { return window.arrivals >= 1; }));
+  }
+
+  SimulatedKeyboard& Sim() { return *keyboard; }
+
+  TempFolder folder;
+  ScriptedPrompt prompt;
+  FileWriter writer;
+  RecordingWindow window;
+  std::unique_ptr<SimulatedKeyboard> keyboard;
+  std::unique_ptr<KeyvaneSession> session;
+};
+
+}  // namespace keyvane::testing
