@@ -47,7 +47,8 @@ bool PrepareDownload(ProfileSet& working, ProfileSet& download, const DownloadRe
 
 // Replaces the working set by a profile file the user chose, saves it as the working file and
 // downloads all profiles. Nothing changes when the file is invalid or cannot be read: the working
-// set, the working file and the keyboard stay as they were. True when the working set was replaced.
+// set, the working file and the keyboard stay as they were. True when the working set was replaced;
+// the caller then refreshes the key view and clears its pending-changes flag.
 bool ImportFile(const std::string& path, ProfileSet& working, ProfileSet& download,
                 const DownloadRequest& request, bool& macroDeleted, const DownloadChannel& channel,
                 const AppPaths& paths, FileWriter& writer);
