@@ -177,34 +177,34 @@ void CHidDevice::EndTransfer(std::atomic<bool>& pending) {
   transfersIdle_.notify_all();
 }
 
-bool CHidDevice::Read(uint8_t* buffer, size_t length, size_t* transferred, int timeoutMs) {
+bool CHidDevice::Transfer(std::atomic<bool>& pending, std::atomic<HidIoStatus>& lastStatus,
+                          size_t* transferred, const TransferFunction& move) {
   if (transferred) *transferred = 0;
-  HidConnection* connection = BeginTransfer(readPending_);
+  HidConnection* connection = BeginTransfer(pending);
   if (connection == nullptr) {
-    lastReadStatus_ = HidIoStatus::Failed;
+    lastStatus = HidIoStatus::Failed;
     return false;
   }
   size_t done = 0;
-  const HidIoStatus status = connection->Read(buffer, length, &done, timeoutMs, cancel_);
-  lastReadStatus_ = status;
+  const HidIoStatus status = move(*connection, &done);
+  lastStatus = status;
   if (transferred && status == HidIoStatus::Done) *transferred = done;
-  EndTransfer(readPending_);
+  EndTransfer(pending);
   return status == HidIoStatus::Done;
 }
 
+bool CHidDevice::Read(uint8_t* buffer, size_t length, size_t* transferred, int timeoutMs) {
+  return Transfer(readPending_, lastReadStatus_, transferred,
+                  [&](HidConnection& connection, size_t* done) {
+                    return connection.Read(buffer, length, done, timeoutMs, cancel_);
+                  });
+}
+
 bool CHidDevice::Write(const uint8_t* buffer, size_t length, size_t* transferred, int timeoutMs) {
-  if (transferred) *transferred = 0;
-  HidConnection* connection = BeginTransfer(writePending_);
-  if (connection == nullptr) {
-    lastWriteStatus_ = HidIoStatus::Failed;
-    return false;
-  }
-  size_t done = 0;
-  const HidIoStatus status = connection->Write(buffer, length, &done, timeoutMs, cancel_);
-  lastWriteStatus_ = status;
-  if (transferred && status == HidIoStatus::Done) *transferred = done;
-  EndTransfer(writePending_);
-  return status == HidIoStatus::Done;
+  return Transfer(writePending_, lastWriteStatus_, transferred,
+                  [&](HidConnection& connection, size_t* done) {
+                    return connection.Write(buffer, length, done, timeoutMs, cancel_);
+                  });
 }
 
 void CHidDevice::Cancel() { cancel_.Signal(); }

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -88,6 +89,10 @@ class CHidDevice {
   // direction already has a transfer in progress.
   HidConnection* BeginTransfer(std::atomic<bool>& pending);
   void EndTransfer(std::atomic<bool>& pending);
+  using TransferFunction = std::function<HidIoStatus(HidConnection&, size_t*)>;
+  // One read or write: claims the direction, moves the report, records how it ended.
+  bool Transfer(std::atomic<bool>& pending, std::atomic<HidIoStatus>& lastStatus,
+                size_t* transferred, const TransferFunction& move);
 
   HidBackend& backend_;
   std::vector<std::string> paths_;

@@ -153,10 +153,12 @@ TEST_F(CHidDeviceOnFakeTree, ButtonItemsKeepOnlyTheirOwnUsages) {
       const HidReportItem& item = device.InputItems()[i];
       EXPECT_TRUE(item.valid);
       EXPECT_EQ(item.lastStatus, static_cast<int32_t>(HidStatus::Success));
-      const std::vector<uint16_t> kept(item.usages.begin(), item.usages.begin() + c.lists[i].size());
+      const size_t expected = c.lists[i].size();
+      const std::vector<uint16_t> kept(item.usages.begin(),
+                                       item.usages.begin() + static_cast<std::ptrdiff_t>(expected));
       EXPECT_EQ(kept, c.lists[i]);
       // A 0 ends the list right after the kept usages.
-      EXPECT_EQ(item.usages[c.lists[i].size()], 0);
+      EXPECT_EQ(item.usages[expected], 0);
     }
   }
 }
@@ -240,6 +242,31 @@ class SocketPairBackend : public HidBackend {
   int keyboard_ = -1;
 };
 
+// A read without time-out on another thread, started and waiting once constructed.
+class EndlessRead {
+ public:
+  explicit EndlessRead(CHidDevice& device)
+      : thread_([this, &device] {
+          Bytes buffer(64);
+          result_ = device.Read(buffer.data(), buffer.size(), nullptr, -1);
+          finished_ = true;
+        }) {
+    while (!device.ReadPending() && !finished_) std::this_thread::yield();
+  }
+  ~EndlessRead() {
+    if (thread_.joinable()) thread_.join();
+  }
+  bool Result() {
+    thread_.join();
+    return result_;
+  }
+
+ private:
+  std::atomic<bool> result_{false};
+  std::atomic<bool> finished_{false};
+  std::thread thread_;
+};
+
 TEST(CHidDevice, ReadsAndWritesEndWithAClearPendingFlag) {
   SocketPairBackend backend;
   CHidDevice device(backend);
@@ -282,15 +309,9 @@ TEST(CHidDevice, CloseEndsAWaitingReadOfAnotherThread) {
   SocketPairBackend backend;
   CHidDevice device(backend);
   ASSERT_TRUE(device.Open("pair:0#vid_0c45&pid_652f&mi_01", true, true, true, false));
-  std::atomic<bool> result{true};
-  std::thread reader([&] {
-    Bytes buffer(64);
-    result = device.Read(buffer.data(), buffer.size(), nullptr, -1);
-  });
-  while (!device.ReadPending()) std::this_thread::yield();
+  EndlessRead reader(device);
   EXPECT_TRUE(device.Close());
-  reader.join();
-  EXPECT_FALSE(result.load());
+  EXPECT_FALSE(reader.Result());
   EXPECT_EQ(device.LastReadStatus(), HidIoStatus::Cancelled);
 
   ASSERT_TRUE(device.Open("pair:0#vid_0c45&pid_652f&mi_01", true, true, true, false));
@@ -303,15 +324,9 @@ TEST(CHidDevice, CancelEndsAWaitingRead) {
   SocketPairBackend backend;
   CHidDevice device(backend);
   ASSERT_TRUE(device.Open("pair:0#vid_0c45&pid_652f&mi_01", true, true, true, false));
-  std::atomic<bool> result{true};
-  std::thread reader([&] {
-    Bytes buffer(64);
-    result = device.Read(buffer.data(), buffer.size(), nullptr, -1);
-  });
-  while (!device.ReadPending()) std::this_thread::yield();
+  EndlessRead reader(device);
   device.Cancel();
-  reader.join();
-  EXPECT_FALSE(result.load());
+  EXPECT_FALSE(reader.Result());
   EXPECT_EQ(device.LastReadStatus(), HidIoStatus::Cancelled);
   EXPECT_FALSE(device.ReadPending());
 }

@@ -37,8 +37,8 @@ class FakeHidrawTree {
     if (node.interfaceNumber < 0) {
       hidDevice = "sys/devices/virtual/misc/uhid/" + std::string(hidName);
     } else {
-      const std::string usbInterface =
-          usbDevice + "/1-" + std::to_string(node.number + 1) + ":1." + std::to_string(node.interfaceNumber);
+      const std::string usbInterface = usbDevice + "/1-" + std::to_string(node.number + 1) +
+                                       ":1." + std::to_string(node.interfaceNumber);
       char text[16];
       std::snprintf(text, sizeof text, "%02x\n", node.interfaceNumber);
       folder_.Write(usbInterface + "/bInterfaceNumber", text);
@@ -47,7 +47,8 @@ class FakeHidrawTree {
       hidDevice = usbInterface + "/" + hidName;
     }
     char uevent[128];
-    std::snprintf(uevent, sizeof uevent, "DRIVER=hid-generic\nHID_ID=%04X:%08X:%08X\nHID_NAME=Keyboard\n",
+    std::snprintf(uevent, sizeof uevent,
+                  "DRIVER=hid-generic\nHID_ID=%04X:%08X:%08X\nHID_NAME=Keyboard\n",
                   node.interfaceNumber < 0 ? 5 : 3, node.vendorId, node.productId);
     folder_.Write(hidDevice + "/uevent", uevent);
     folder_.Write(hidDevice + "/report_descriptor",
@@ -59,7 +60,9 @@ class FakeHidrawTree {
     folder_.Write("dev/" + name, "");
   }
 
-  std::string Node(unsigned number) const { return folder_.File("dev/hidraw" + std::to_string(number)); }
+  std::string Node(unsigned number) const {
+    return folder_.File("dev/hidraw" + std::to_string(number));
+  }
   void RemoveNode(unsigned number) const { std::filesystem::remove(Node(number)); }
 
  private:

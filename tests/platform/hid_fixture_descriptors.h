@@ -79,9 +79,8 @@ inline const std::vector<uint8_t> kVendorCommands = {
     0xC0,              // End Collection
 };
 
-// A multimedia interface with two top-level collections on one node: system control (report id 2,
-// three buttons and padding) and consumer control (report id 3).
-inline const std::vector<uint8_t> kSystemAndConsumer = {
+// System control with report id 2: three buttons and padding.
+inline const std::vector<uint8_t> kSystemControl = {
     0x05, 0x01,        // Usage Page (Generic Desktop)
     0x09, 0x80,        // Usage (System Control)
     0xA1, 0x01,        // Collection (Application)
@@ -96,19 +95,15 @@ inline const std::vector<uint8_t> kSystemAndConsumer = {
     0x95, 0x05,        //   Report Count (5)
     0x81, 0x01,        //   Input (Constant)
     0xC0,              // End Collection
-    0x05, 0x0C,        // Usage Page (Consumer)
-    0x09, 0x01,        // Usage (Consumer Control)
-    0xA1, 0x01,        // Collection (Application)
-    0x85, 0x03,        //   Report ID (3)
-    0x15, 0x00,        //   Logical Minimum (0)
-    0x26, 0xFF, 0x03,  //   Logical Maximum (1023)
-    0x19, 0x00,        //   Usage Minimum (0)
-    0x2A, 0xFF, 0x03,  //   Usage Maximum (1023)
-    0x75, 0x10,        //   Report Size (16)
-    0x95, 0x02,        //   Report Count (2)
-    0x81, 0x00,        //   Input (Data, Array)
-    0xC0,              // End Collection
 };
+
+// A multimedia interface with two top-level collections on one node: system control, then
+// consumer control.
+inline const std::vector<uint8_t> kSystemAndConsumer = [] {
+  std::vector<uint8_t> bytes = kSystemControl;
+  bytes.insert(bytes.end(), kConsumerControl.begin(), kConsumerControl.end());
+  return bytes;
+}();
 
 // Values with report id 5: relative X and Y from -127 to 127, and Z from 0 to 255 standing for
 // 0 to 1000 physical units.

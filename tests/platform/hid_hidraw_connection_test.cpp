@@ -146,13 +146,18 @@ TEST(HidrawConnection, OnlyReportsOfItsOwnCollectionAreHandedOut) {
   EXPECT_EQ(ReadOnce(node.Connection(), cancel, 20).status, HidIoStatus::TimedOut);
 }
 
+HidIoStatus WriteOnce(FakeNode& node, const Bytes& report, size_t* put, int timeoutMs,
+                      CancelEvent& cancel) {
+  return node.Connection().Write(report.data(), report.size(), put, timeoutMs, cancel);
+}
+
 TEST(HidrawConnection, WriteOutcomes) {
   const Bytes command = {4, 0x00, 0x00, 0x21};
   CancelEvent cancel;
   {
     FakeNode node;
     size_t put = 0;
-    EXPECT_EQ(node.Connection().Write(command.data(), command.size(), &put, 20, cancel), HidIoStatus::Done);
+    EXPECT_EQ(WriteOnce(node, command, &put, 20, cancel), HidIoStatus::Done);
     EXPECT_EQ(put, command.size());
     EXPECT_EQ(node.Receive(), command);
   }
@@ -160,17 +165,17 @@ TEST(HidrawConnection, WriteOutcomes) {
     FakeNode node(NumberedInterface(), true);
     node.FillSendQueue();
     size_t put = 99;
-    EXPECT_EQ(node.Connection().Write(command.data(), command.size(), &put, 20, cancel), HidIoStatus::TimedOut);
+    EXPECT_EQ(WriteOnce(node, command, &put, 20, cancel), HidIoStatus::TimedOut);
     EXPECT_EQ(put, 0u);
     cancel.Signal();
-    EXPECT_EQ(node.Connection().Write(command.data(), command.size(), &put, -1, cancel), HidIoStatus::Cancelled);
+    EXPECT_EQ(WriteOnce(node, command, &put, -1, cancel), HidIoStatus::Cancelled);
   }
   {
     FakeNode node;
     node.Unplug();
     size_t put = 99;
     // Without MSG_NOSIGNAL this would end the test process with SIGPIPE.
-    EXPECT_EQ(node.Connection().Write(command.data(), command.size(), &put, 20, cancel), HidIoStatus::Gone);
+    EXPECT_EQ(WriteOnce(node, command, &put, 20, cancel), HidIoStatus::Gone);
     EXPECT_EQ(put, 0u);
   }
 }

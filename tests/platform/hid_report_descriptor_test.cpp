@@ -127,11 +127,13 @@ struct UsagesCase {
 
 TEST(HidReportDescriptor, PressedButtonsAreReadFromVariableAndArrayFields) {
   const UsagesCase cases[] = {
-      {"modifiers and keys", hid_fixtures::kBootKeyboard, 0x07, {1, 0x22, 0, 0x04, 0x05, 0, 0, 0, 0},
+      {"modifiers and keys", hid_fixtures::kBootKeyboard, 0x07,
+       {1, 0x22, 0, 0x04, 0x05, 0, 0, 0, 0},
        HidStatus::Success, {0xE1, 0xE5, 0x04, 0x05}},
       {"nothing pressed", hid_fixtures::kBootKeyboard, 0x07, {1, 0, 0, 0, 0, 0, 0, 0, 0},
        HidStatus::Success, {}},
-      {"key index past logical max", hid_fixtures::kBootKeyboard, 0x07, {1, 0, 0, 0x66, 0xFF, 0, 0, 0, 0},
+      {"key index past logical max", hid_fixtures::kBootKeyboard, 0x07,
+       {1, 0, 0, 0x66, 0xFF, 0, 0, 0, 0},
        HidStatus::Success, {}},
       {"every page", hid_fixtures::kBootKeyboard, 0x00, {1, 0x80, 0, 0x29, 0, 0, 0, 0, 0},
        HidStatus::Success, {0xE7, 0x29}},
@@ -210,7 +212,7 @@ TEST(HidReportDescriptor, ValuesAreSignExtendedAndScaled) {
       {0x33, {5, 0x00, 0x00, 0xFF}, HidStatus::UsageNotFound,      0,    HidStatus::UsageNotFound,    0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "usage " << c.usage << " report length " << c.report.size());
+    SCOPED_TRACE(::testing::Message() << "usage " << c.usage << ", " << c.report.size() << " bytes");
     int32_t value = 0;
     EXPECT_EQ(GetUsageValue(values, HidReportType::Input, 0x01, c.usage, c.report.data(),
                             c.report.size(), value),
@@ -312,7 +314,8 @@ TEST(HidReportDescriptor, DamagedDescriptorsAreHandledSafely) {
         report[0] = id;
         std::vector<uint16_t> usages(MaxUsageListLength(collection, HidReportType::Input, 0));
         uint32_t count = static_cast<uint32_t>(usages.size());
-        GetUsages(collection, HidReportType::Input, 0, report.data(), report.size(), usages.data(), count);
+        GetUsages(collection, HidReportType::Input, 0, report.data(), report.size(),
+                  usages.data(), count);
         ASSERT_LE(count, usages.size());
         for (const HidValueCaps& value : collection.Of(HidReportType::Input).values) {
           int32_t out = 0;
@@ -324,7 +327,9 @@ TEST(HidReportDescriptor, DamagedDescriptorsAreHandledSafely) {
     LimitToCollection(bytes.data(), bytes.size(), 0);
   };
   for (const Bytes* fixture : fixtures) {
-    for (size_t cut = 0; cut <= fixture->size(); ++cut) exercise(Bytes(fixture->begin(), fixture->begin() + cut));
+    for (size_t cut = 0; cut <= fixture->size(); ++cut) {
+      exercise(Bytes(fixture->begin(), fixture->begin() + static_cast<std::ptrdiff_t>(cut)));
+    }
     for (size_t at = 0; at < fixture->size(); ++at) {
       for (uint8_t replacement : replacements) {
         Bytes damaged = *fixture;

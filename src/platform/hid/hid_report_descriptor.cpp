@@ -16,7 +16,7 @@ constexpr size_t kMaxGlobalStackDepth = 8;
 constexpr size_t kMaxLocalUsages = 4096;     // usage items before one main item
 // Every button capability gets a usage list as long as all buttons of its page, so the number of
 // capabilities and data fields is what bounds the memory an interface costs.
-constexpr size_t kMaxCapabilities = 1024;    // button and value capabilities of the whole descriptor
+constexpr size_t kMaxCapabilities = 1024;    // button and value capabilities, all collections
 constexpr uint64_t kMaxDataFields = 8192;    // fields of data items of the whole descriptor
 constexpr uint32_t kMaxReportCount = 0xFFFF;
 constexpr uint32_t kMaxReportSize = 0xFFFF;
@@ -117,7 +117,9 @@ class DescriptorParser {
 
   bool OnGlobal(const HidItem& item) {
     switch (item.tag) {
-      case hid_tag::kUsagePage: global_.usagePage = static_cast<uint16_t>(item.data & 0xFFFFu); break;
+      case hid_tag::kUsagePage:
+        global_.usagePage = static_cast<uint16_t>(item.data & 0xFFFFu);
+        break;
       case hid_tag::kLogicalMinimum: global_.logicalMin = item.SignedData(); break;
       case hid_tag::kLogicalMaximum: global_.logicalMax = item; break;
       case hid_tag::kPhysicalMinimum: global_.physicalMin = item.SignedData(); break;
@@ -254,24 +256,28 @@ class DescriptorParser {
     return true;
   }
 
+  HidUsageCaps UsageCapsOf(const UsageEntry& entry, const HidFieldPlacement& placement) const {
+    HidUsageCaps caps;
+    caps.field = placement;
+    caps.usagePage = PageOf(entry);
+    caps.isRange = entry.isRange;
+    caps.usageMin = entry.min;
+    caps.usageMax = entry.max;
+    caps.logicalMin = global_.logicalMin;
+    caps.logicalMax = MaximumFor(global_.logicalMin, global_.logicalMax);
+    return caps;
+  }
+
   // Every usage entry of an array item gets its own capability over the item's shared fields; a
   // field holds the index of a pressed usage counted over the entries in their order.
   bool AddArrayButtons(HidReportTypeCaps& caps, const HidFieldPlacement& placement) {
-    const int32_t logicalMin = global_.logicalMin;
-    const int32_t logicalMax = MaximumFor(logicalMin, global_.logicalMax);
     uint32_t indexBase = 0;
     for (const UsageEntry& entry : local_.usages) {
       if (!CountCapability()) return false;
       HidButtonCaps button;
-      button.field = placement;
-      button.usagePage = PageOf(entry);
-      button.isRange = entry.isRange;
-      button.usageMin = entry.min;
-      button.usageMax = entry.max;
+      static_cast<HidUsageCaps&>(button) = UsageCapsOf(entry, placement);
       button.isArray = true;
       button.arrayIndexBase = indexBase;
-      button.logicalMin = logicalMin;
-      button.logicalMax = logicalMax;
       caps.buttons.push_back(button);
       indexBase += entry.Span();
     }
@@ -286,10 +292,6 @@ class DescriptorParser {
     std::vector<UsageEntry> usages = local_.usages;
     if (usages.empty()) usages.push_back(UsageEntry{});
     const bool isButton = placement.bitSize == 1;
-    const int32_t logicalMin = global_.logicalMin;
-    const int32_t logicalMax = MaximumFor(logicalMin, global_.logicalMax);
-    const int32_t physicalMin = global_.physicalMin;
-    const int32_t physicalMax = MaximumFor(physicalMin, global_.physicalMax);
     uint32_t fieldIndex = 0;
     for (size_t i = 0; i < usages.size() && fieldIndex < placement.reportCount; ++i) {
       const UsageEntry& entry = usages[i];
@@ -300,32 +302,20 @@ class DescriptorParser {
       part.bitPosition = placement.bitPosition + fieldIndex * placement.bitSize;
       part.reportCount = static_cast<uint16_t>(fields);
       // A range longer than the fields it gets is cut to the usages that have a field.
-      const uint16_t usageMax =
-          entry.isRange ? static_cast<uint16_t>(std::min<uint32_t>(entry.max, entry.min + fields - 1))
-                        : entry.min;
+      const uint32_t lastWithField = static_cast<uint32_t>(entry.min) + fields - 1;
+      HidUsageCaps usage = UsageCapsOf(entry, part);
+      usage.usageMax = static_cast<uint16_t>(std::min<uint32_t>(entry.max, lastWithField));
       if (!CountCapability()) return false;
       if (isButton) {
         HidButtonCaps button;
-        button.field = part;
-        button.usagePage = PageOf(entry);
-        button.isRange = entry.isRange;
-        button.usageMin = entry.min;
-        button.usageMax = usageMax;
-        button.logicalMin = logicalMin;
-        button.logicalMax = logicalMax;
+        static_cast<HidUsageCaps&>(button) = usage;
         caps.buttons.push_back(button);
       } else {
         HidValueCaps value;
-        value.field = part;
-        value.usagePage = PageOf(entry);
-        value.isRange = entry.isRange;
-        value.usageMin = entry.min;
-        value.usageMax = usageMax;
+        static_cast<HidUsageCaps&>(value) = usage;
         value.hasNull = hasNull;
-        value.logicalMin = logicalMin;
-        value.logicalMax = logicalMax;
-        value.physicalMin = physicalMin;
-        value.physicalMax = physicalMax;
+        value.physicalMin = global_.physicalMin;
+        value.physicalMax = MaximumFor(global_.physicalMin, global_.physicalMax);
         value.unit = global_.unit;
         value.unitExponent = global_.unitExponent;
         caps.values.push_back(value);

@@ -38,32 +38,29 @@ struct HidFieldPlacement {
   uint32_t mainItem = 0;     // which data item of the descriptor the fields belong to
 };
 
-// Buttons: one bit per usage (variable fields of size 1), or an array of fields each holding the
-// index of a usage that is on. Array capabilities of one data item share its fields; each covers
-// the usages whose index starts at `arrayIndexBase` (index 0 is the logical minimum).
-struct HidButtonCaps {
+// What button and value capabilities share: their fields, usages and logical range.
+struct HidUsageCaps {
   HidFieldPlacement field;
   uint16_t usagePage = 0;
   bool isRange = false;
   uint16_t usageMin = 0;  // the single usage when not a range
-  uint16_t usageMax = 0;
-  bool isArray = false;
-  uint32_t arrayIndexBase = 0;
+  uint16_t usageMax = 0;  // equal to usageMin when not a range
   int32_t logicalMin = 0;
   int32_t logicalMax = 0;
 };
 
+// Buttons: one bit per usage (variable fields of size 1), or an array of fields each holding the
+// index of a usage that is on. Array capabilities of one data item share its fields; each covers
+// the usages whose index starts at `arrayIndexBase` (index 0 is the logical minimum).
+struct HidButtonCaps : HidUsageCaps {
+  bool isArray = false;
+  uint32_t arrayIndexBase = 0;
+};
+
 // Values: one field per usage of the range, or a single usage (several fields make a value array
 // whose first field is the usage's value).
-struct HidValueCaps {
-  HidFieldPlacement field;
-  uint16_t usagePage = 0;
-  bool isRange = false;
-  uint16_t usageMin = 0;
-  uint16_t usageMax = 0;
+struct HidValueCaps : HidUsageCaps {
   bool hasNull = false;
-  int32_t logicalMin = 0;
-  int32_t logicalMax = 0;
   int32_t physicalMin = 0;
   int32_t physicalMax = 0;
   uint32_t unit = 0;

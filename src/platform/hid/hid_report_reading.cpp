@@ -99,6 +99,7 @@ HidStatus GetUsages(const HidCollection& collection, HidReportType type, uint16_
     if (caps.field.reportId != reportId) continue;
     idSeen = true;
     const HidFieldPlacement& field = caps.field;
+    if (field.bitSize > kMaxValueBits) continue;  // no usage index is that wide
     for (uint32_t i = 0; i < field.reportCount; ++i) {
       uint32_t bits = 0;
       if (!ReadBits(report, length, field.bitPosition + i * field.bitSize, field.bitSize, bits)) {

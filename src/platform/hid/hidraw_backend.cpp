@@ -88,9 +88,14 @@ bool HidrawBackend::EnumeratePaths(std::vector<std::string>& paths) {
   for (const std::string& name : names) {
     const std::string node = where_.deviceRoot + "/" + name;
     HidrawNodeInfo info = ReadHidrawNodeInfo(where_, name);
-    // A node whose descriptor cannot be had is of no use to anyone here; it is left out.
-    if (!CompleteFromNode(node, -1, info)) continue;
-    const size_t collections = CountTopLevelCollections(info.descriptor.data(), info.descriptor.size());
+    // A node whose descriptor cannot be had or is refused by the parser could never be opened;
+    // it is left out.
+    HidReportDescriptor parsed;
+    if (!CompleteFromNode(node, -1, info) ||
+        !ParseReportDescriptor(info.descriptor.data(), info.descriptor.size(), parsed)) {
+      continue;
+    }
+    const size_t collections = parsed.collections.size();
     HidPathMarkers markers;
     markers.vendorId = info.attributes.vendorId;
     markers.productId = info.attributes.productId;
@@ -126,12 +131,14 @@ std::unique_ptr<HidConnection> HidrawBackend::Open(const std::string& path, bool
 
   HidrawInterface iface;
   iface.attributes = info.attributes;
-  const size_t collections = CountTopLevelCollections(info.descriptor.data(), info.descriptor.size());
+  const size_t collections = CountTopLevelCollections(info.descriptor.data(),
+                                                        info.descriptor.size());
   if (collection == 0 && collections == 1) {
     iface.descriptor = std::move(info.descriptor);
   } else {
     if (collection == 0 || collection > collections) return nullptr;
-    iface.descriptor = LimitToCollection(info.descriptor.data(), info.descriptor.size(), collection - 1);
+    iface.descriptor =
+        LimitToCollection(info.descriptor.data(), info.descriptor.size(), collection - 1);
   }
   HidReportDescriptor parsed;
   if (!ParseReportDescriptor(iface.descriptor.data(), iface.descriptor.size(), parsed) ||

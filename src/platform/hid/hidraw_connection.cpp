@@ -23,7 +23,8 @@ using Clock = std::chrono::steady_clock;
 class Deadline {
  public:
   explicit Deadline(int timeoutMs)
-      : infinite_(timeoutMs < 0), end_(Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0))) {}
+      : infinite_(timeoutMs < 0),
+        end_(Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0))) {}
 
   // Milliseconds left for poll(), rounded up so a wait never ends before its deadline.
   int RemainingMs() const {
@@ -107,7 +108,7 @@ bool HidrawConnection::AcceptsInputReport(uint8_t reportId) const {
 HidIoStatus HidrawConnection::Read(uint8_t* buffer, size_t length, size_t* transferred,
                                    int timeoutMs, CancelEvent& cancel) {
   if (transferred) *transferred = 0;
-  if (fd_ < 0) return HidIoStatus::Failed;
+  if (fd_ < 0 || (buffer == nullptr && length > 0)) return HidIoStatus::Failed;
   const Deadline deadline(timeoutMs);
   const size_t idBytes = iface_.numberedReports ? 0 : 1;
   readScratch_[0] = 0;

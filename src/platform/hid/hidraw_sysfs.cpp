@@ -61,8 +61,9 @@ bool ParseHidId(const std::string& uevent, HidAttributes& attributes) {
     if (line.compare(0, sizeof kKey - 1, kKey) != 0) continue;
     const std::string value = line.substr(sizeof kKey - 1);
     const size_t firstColon = value.find(':');
-    const size_t secondColon = value.find(':', firstColon == std::string::npos ? 0 : firstColon + 1);
-    if (firstColon == std::string::npos || secondColon == std::string::npos) return false;
+    if (firstColon == std::string::npos) return false;
+    const size_t secondColon = value.find(':', firstColon + 1);
+    if (secondColon == std::string::npos) return false;
     uint32_t vendor = 0;
     uint32_t product = 0;
     if (!ParseHex(value.substr(firstColon + 1, secondColon - firstColon - 1), 8, vendor) ||
@@ -81,7 +82,9 @@ bool NodeNumber(const std::string& name, unsigned long& number) {
   const size_t prefix = sizeof kNodePrefix - 1;
   if (name.size() <= prefix || name.compare(0, prefix, kNodePrefix) != 0) return false;
   const std::string digits = name.substr(prefix);
-  if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
   number = std::strtoul(digits.c_str(), nullptr, 10);
   return true;
 }
@@ -95,12 +98,12 @@ bool ListHidrawNodes(const HidrawLocations& where, std::vector<std::string>& nam
   fs::directory_iterator it(folder, error);
   if (error) return error == std::errc::no_such_file_or_directory;
   std::vector<std::pair<unsigned long, std::string>> found;
-  for (; it != fs::directory_iterator(); it.increment(error)) {
-    if (error) return false;
+  for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
     unsigned long number = 0;
     if (NodeNumber(name, number)) found.emplace_back(number, name);
   }
+  if (error) return false;
   std::sort(found.begin(), found.end());
   for (auto& entry : found) names.push_back(std::move(entry.second));
   return true;
