@@ -197,6 +197,13 @@ TEST_F(LightingDeviceTest, RestoreDefaultWritesTheDefaultRecord) {
   EXPECT_EQ(session.state.effect, 1);
   EXPECT_EQ(session.state.brightness, 4);
   EXPECT_TRUE(session.state.multicolour);
+  // The default record leaves 8 in this keyboard's preset field: shown as red, kept as 0, not written.
+  ASSERT_EQ(LoadLighting(sim.link, session.state, folders.paths), 0);
+  EXPECT_EQ(session.state.presetColour, 8);
+  sim.keyboard.ClearTrace();
+  EXPECT_EQ(NormalisePresetColour(session.state), 0);
+  EXPECT_EQ(session.state.presetColour, 0);
+  EXPECT_TRUE(sim.Requests().empty());
 }
 
 struct ChunkCase {
