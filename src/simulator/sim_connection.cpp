@@ -21,10 +21,16 @@ constexpr size_t kInputQueueLimit = 64;
 
 using Attempt = std::optional<HidIoStatus>;
 
-int MillisecondsUntil(SimClock::time_point until, SimClock::time_point now) {
-  if (until <= now) return 0;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
-  return static_cast<int>(std::min<long long>(left, 1 << 30));
+// The wait until `until` for ppoll: exact to the nanosecond, so a keyboard answering after 1 ms is
+// read after 1 ms and not after the next whole millisecond.
+timespec TimeUntil(SimClock::time_point until, SimClock::time_point now) {
+  timespec wait{0, 0};
+  if (until <= now) return wait;
+  const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - now).count();
+  const long long capped = std::min<long long>(left, 1LL << 50);
+  wait.tv_sec = static_cast<time_t>(capped / 1000000000LL);
+  wait.tv_nsec = static_cast<long>(capped % 1000000000LL);
+  return wait;
 }
 
 // Runs `attempt` under the keyboard's lock until it finishes the transfer; between attempts waits
@@ -47,10 +53,11 @@ HidIoStatus WaitForTransfer(SimCore& core, SimEndpoint& endpoint, int timeoutMs,
     if (!unlimited && now >= deadline) return HidIoStatus::TimedOut;
     std::optional<SimClock::time_point> until = wake;
     if (!unlimited) until = wake ? std::min(*wake, deadline) : deadline;
-    const int waitMs = until ? MillisecondsUntil(*until, now) : -1;
+    timespec wait{};
+    if (until) wait = TimeUntil(*until, now);
 
     pollfd fds[2] = {{cancel.Fd(), POLLIN, 0}, {endpoint.notifyFd, POLLIN, 0}};
-    const int ready = poll(fds, 2, waitMs);
+    const int ready = ppoll(fds, 2, until ? &wait : nullptr, nullptr);
     if (ready < 0 && errno != EINTR) return HidIoStatus::Failed;
     // A signal only interrupts the wait: the loop looks again and keeps the same deadline.
     if (ready > 0 && (fds[0].revents & POLLIN) != 0 && cancel.Consume()) {

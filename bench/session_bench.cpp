@@ -1,0 +1,147 @@
+// The configuration path against a keyboard that takes 1 ms for every exchange: from the keyboard's
+// arrival to the working set loaded, and one full Apply. Each is reported beside its floor — the
+// number of exchanges × 1 ms (plus the fixed 10 ms pause before the end of a write group) — so the
+// counter "software_share" is the part of the time the utility itself adds.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "keyboard_data/key_codes.h"
+#include "keyboard_data/profile_set.h"
+#include "session/keyvane_session.h"
+#include "simulator/simulated_keyboard.h"
+
+namespace keyvane {
+namespace {
+
+constexpr int kLatencyMs = 1;
+constexpr double kEndWritePauseMs = 10.0;
+
+class QuietPrompt : public Prompt {
+ public:
+  void Message(const std::string&) override {}
+  bool AskYesNo(const std::string&) override { return false; }
+};
+
+// The floor of a piece of work: one latency per exchange and the fixed pause before every end of a
+// write group.
+struct Counts {
+  explicit Counts(const SimulatedKeyboard& keyboard)
+      : exchanges(keyboard.RequestCount()), groups(keyboard.WriteGroups().completed) {}
+  uint64_t exchanges;
+  uint64_t groups;
+};
+
+double FloorMs(const SimulatedKeyboard& keyboard, const Counts& before) {
+  const Counts after(keyboard);
+  return static_cast<double>(after.exchanges - before.exchanges) * kLatencyMs +
+         static_cast<double>(after.groups - before.groups) * kEndWritePauseMs;
+}
+
+// Reloads the working set on 'PROF' as the main window does, and says when that is done.
+class ArrivalWindow : public NoWindow {
+ public:
+  void ProfilesArrived() override {
+    session->HandleArrival();
+    std::lock_guard<std::mutex> lock(mutex);
+    arrived = true;
+    changed.notify_all();
+  }
+  void WaitForArrival() {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [this] { return arrived; });
+  }
+
+  KeyvaneSession* session = nullptr;
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool arrived = false;
+};
+
+struct BenchSession {
+  explicit BenchSession(const KeyboardModel& model) : keyboard(model) {
+    keyboard.SetTraceLimit(0);
+    char pattern[] = "/tmp/keyvane-bench-XXXXXX";
+    folder = mkdtemp(pattern);
+    AppPaths paths;
+    paths.documentsFolder = folder + "/";
+    paths.userSkinFolder = folder + "/Skins/";
+    session = std::make_unique<KeyvaneSession>(keyboard, paths, LanguageTexts(), window, prompt, writer,
+                                               SessionOptions{true});
+    window.session = session.get();
+  }
+  ~BenchSession() {
+    session.reset();
+    std::error_code ignored;  // a benchmark's scratch folder
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+  SimulatedKeyboard keyboard;
+  std::string folder;
+  QuietPrompt prompt;
+  FileWriter writer;
+  ArrivalWindow window;
+  std::unique_ptr<KeyvaneSession> session;
+};
+
+void Report(benchmark::State& state, double totalMs, double floorMs) {
+  state.counters["floor_ms"] = floorMs / static_cast<double>(state.iterations());
+  state.counters["ratio_to_floor"] = totalMs / floorMs;
+  state.counters["software_share"] = (totalMs - floorMs) / totalMs;
+}
+
+void BM_ArrivalToWorkingSetLoaded(benchmark::State& state) {
+  const KeyboardModel& model = kAcceptedKeyboards[state.range(0)];
+  double totalMs = 0, floorMs = 0;
+  for (auto _ : state) {
+    BenchSession bench(model);
+    bench.keyboard.SetLatencyMs(kLatencyMs);
+    const Counts before(bench.keyboard);
+    const auto start = std::chrono::steady_clock::now();
+    bench.session->StartWatchers();
+    bench.window.WaitForArrival();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(ms / 1000.0);
+    totalMs += ms;
+    floorMs += FloorMs(bench.keyboard, before);
+    bench.session->StopWatchers();
+  }
+  Report(state, totalMs, floorMs);
+}
+BENCHMARK(BM_ArrivalToWorkingSetLoaded)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Apply(benchmark::State& state) {
+  const KeyboardModel& model = kAcceptedKeyboards[state.range(0)];
+  BenchSession bench(model);
+  bench.session->StartWatchers();
+  bench.window.WaitForArrival();
+  bench.session->StopWatchers();
+  bench.keyboard.SetLatencyMs(kLatencyMs);
+  double totalMs = 0, floorMs = 0;
+  int round = 0;
+  for (auto _ : state) {
+    SetAssignment(bench.session->working, 0, IndexOfCode(0x1E), AssignmentKind::kSingleKey, 0,
+                  (++round % 2) ? 0x30 : 0x31);
+    bench.session->MarkModified();
+    const Counts before(bench.keyboard);
+    const auto start = std::chrono::steady_clock::now();
+    if (!bench.session->Apply()) state.SkipWithError("apply failed");
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(ms / 1000.0);
+    totalMs += ms;
+    floorMs += FloorMs(bench.keyboard, before);
+  }
+  Report(state, totalMs, floorMs);
+}
+BENCHMARK(BM_Apply)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+}  // namespace keyvane
