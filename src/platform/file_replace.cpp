@@ -13,6 +13,8 @@
 #include <random>
 #include <utility>
 
+#include "platform/file_descriptor.h"
+
 namespace keyvane {
 namespace {
 
@@ -48,21 +50,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0)
-      close(fd_);  // only reached on error paths, where the close result changes nothing
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 // Opens a new file next to target under a name nobody else uses.
 int CreateTemporary(const std::string& target, std::string& name) {
@@ -88,7 +75,7 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
   const bool replacing = stat(target.c_str(), &old) == 0;
   std::string temporary;
   FileDescriptor fd(CreateTemporary(target, temporary));
-  if (fd.get() < 0) {
+  if (fd.Get() < 0) {
     SetError(error, "cannot create a temporary file next to", target, errno);
     return false;
   }
@@ -97,12 +84,12 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
     SetError(error, what, target, err);
     return false;
   };
-  if (replacing && fchmod(fd.get(), old.st_mode & 07777) != 0) {
+  if (replacing && fchmod(fd.Get(), old.st_mode & 07777) != 0) {
     return fail("cannot keep the permissions of", errno);
   }
-  if (!WriteAll(fd.get(), bytes)) return fail("cannot write", errno);
-  if (fsync(fd.get()) != 0) return fail("cannot flush", errno);
-  if (close(fd.release()) != 0) return fail("cannot close", errno);
+  if (!WriteAll(fd.Get(), bytes)) return fail("cannot write", errno);
+  if (fsync(fd.Get()) != 0) return fail("cannot flush", errno);
+  if (close(fd.Release()) != 0) return fail("cannot close", errno);
   if (rename(temporary.c_str(), target.c_str()) != 0) return fail("cannot replace", errno);
 
   // The rename is only durable once the folder entry is on disk; a failure here cannot undo the
@@ -118,16 +105,16 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
 bool ReadWholeFile(const std::string& path, std::string& bytes, bool* missing) {
   if (missing) *missing = false;
   FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) {
+  if (fd.Get() < 0) {
     if (missing) *missing = errno == ENOENT || errno == ENOTDIR;
     return false;
   }
   struct stat info {};
-  if (fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  if (fstat(fd.Get(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
   bytes.clear();
   char buffer[65536];
   for (;;) {
-    const ssize_t n = read(fd.get(), buffer, sizeof buffer);
+    const ssize_t n = read(fd.Get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;

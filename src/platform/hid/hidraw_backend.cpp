@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "platform/file_descriptor.h"
 #include "platform/hid/hid_collection_filter.h"
 #include "platform/hid/hid_path_markers.h"
 #include "platform/hid/hid_report_descriptor.h"
@@ -17,21 +18,6 @@ namespace keyvane {
 
 namespace {
 
-// Closes a descriptor unless it is handed on.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-  int Release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 int OpenNode(const std::string& node, bool wantRead, bool wantWrite) {
   int access = O_RDONLY;
