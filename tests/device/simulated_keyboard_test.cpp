@@ -18,6 +18,7 @@
 #include "device/device_commands.h"
 #include "device/hid_device.h"
 #include "sim_link_fixture.h"
+#include "support/temp_folder.h"
 
 namespace keyvane::test {
 namespace {
@@ -322,26 +323,11 @@ TEST(SimulatedKeyboard, TwoKeyboardsShareNothing) {
 
 class StateFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kv_simstate_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-    path = folder + "/keyboard.state";
-  }
-  void TearDown() override {
-    unlink(path.c_str());
-    rmdir(folder.c_str());
-  }
-  std::string Read() const {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  void Write(const std::string& bytes) const {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-  }
+  std::string Read() const { return testing::TempFolder::Read(path); }
+  void Write(const std::string& bytes) const { folder.Write("keyboard.state", bytes); }
 
-  std::string folder;
-  std::string path;
+  testing::TempFolder folder;
+  std::string path = folder.File("keyboard.state");
 };
 
 TEST_F(StateFile, RoundTripKeepsEveryByte) {
@@ -422,7 +408,7 @@ TEST_F(StateFile, DamagedFilesFailAndLeaveTheKeyboardAsItWas) {
   }
   Write(flipped);
   EXPECT_EQ(SimulatedKeyboard::FromStateFile(path, 0, nullptr), nullptr);
-  EXPECT_EQ(SimulatedKeyboard::FromStateFile(folder + "/missing", 0, nullptr), nullptr);
+  EXPECT_EQ(SimulatedKeyboard::FromStateFile(folder.File("missing"), 0, nullptr), nullptr);
 }
 
 // ---- Trace ----

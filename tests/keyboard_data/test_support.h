@@ -10,28 +10,12 @@
 #include <vector>
 
 #include "device/device_link.h"
-#include "platform/temp_folder.h"
 #include "shell/language_texts.h"
-#include "shell/prompt.h"
 #include "simulator/simulated_keyboard.h"
+#include "support/scripted_prompt.h"
+#include "support/temp_folder.h"
 
 namespace keyvane::testing {
-
-class ScriptedPrompt : public Prompt {
- public:
-  void Message(const std::string& text) override { messages.push_back(text); }
-  bool AskYesNo(const std::string& text) override {
-    questions.push_back(text);
-    if (answers.empty()) return false;  // No is the default answer
-    const bool answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-
-  std::vector<std::string> messages;
-  std::vector<std::string> questions;
-  std::deque<bool> answers;
-};
 
 inline LanguageTexts TestTexts() {
   LanguageTexts texts;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,15 +14,11 @@
 #include "lighting/colour_files.h"
 #include "lighting/lighting_session.h"
 #include "shell/app_paths.h"
+#include "support/temp_folder.h"
 
 namespace keyvane::test {
 
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+inline std::string ReadText(const std::string& path) { return testing::TempFolder::Read(path); }
 
 inline void WriteText(const std::string& path, const std::string& text) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -31,9 +26,7 @@ inline void WriteText(const std::string& path, const std::string& text) {
 }
 
 struct TempFolders {
-  TempFolders() {
-    char pattern[] = "/tmp/keyvane-lighting-XXXXXX";
-    root = mkdtemp(pattern);
+  TempFolders() : root(folder.path()) {
     paths.appFolder = root + "/app/";
     paths.skinFolder = paths.appFolder + "Skins/";
     paths.userColourPrefix = paths.skinFolder + "UserDengColor_";
@@ -42,7 +35,6 @@ struct TempFolders {
     std::filesystem::create_directories(paths.skinFolder);
     std::filesystem::create_directories(paths.documentsFolder);
   }
-  ~TempFolders() { std::filesystem::remove_all(root); }
 
   // Ships the project's template as the installed one.
   void ShipTemplate() {
@@ -50,6 +42,7 @@ struct TempFolders {
                                paths.skinFolder + "UserDengColor_3.userd");
   }
 
+  testing::TempFolder folder;
   std::string root;
   AppPaths paths;
 };

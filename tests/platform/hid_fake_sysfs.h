@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/hid/hidraw_sysfs.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace keyvane::testing {
 

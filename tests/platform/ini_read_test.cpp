@@ -2,7 +2,7 @@
 
 #include "platform/ini.h"
 #include "platform/ini_document.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/utf16.h"
 
 namespace keyvane {

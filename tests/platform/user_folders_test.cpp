@@ -6,7 +6,7 @@
 
 #include "platform/environment.h"
 #include "platform/ini.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace keyvane {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ini.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace keyvane {
 namespace {

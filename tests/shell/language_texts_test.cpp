@@ -6,7 +6,7 @@
 #include <set>
 
 #include "platform/ini_document.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/utf16.h"
 #include "shell/app_paths.h"
 #include "shell/language_file.h"

@@ -21,6 +21,9 @@ class TempFolder {
   }
   ~TempFolder() {
     std::error_code ignored;  // cleanup of a temporary folder; nothing to report to
+    // Tests make folders read-only to see writes fail; give the folder back before removing it.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
   }
   TempFolder(const TempFolder&) = delete;
