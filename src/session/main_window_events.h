@@ -35,6 +35,9 @@ class MainWindowEvents {
   virtual bool KeyEditorOpen() = 0;
   // Whether the profile list dialog holds changes of its own that are not applied.
   virtual bool ProfileListModified() = 0;
+  // A profile was made active without pending changes: an open profile list selects its row and
+  // disables its own Apply button.
+  virtual void ProfileListSelect(int profile) = 0;
   // The key view shows `profile`'s bank; called with the working set's lock held.
   virtual void ShowKeyView(int profile) = 0;
 };
@@ -52,6 +55,7 @@ class NoWindow : public MainWindowEvents {
   void ApplyProgressStop() override {}
   bool KeyEditorOpen() override { return false; }
   bool ProfileListModified() override { return false; }
+  void ProfileListSelect(int) override {}
   void ShowKeyView(int) override {}
 };
 

@@ -72,7 +72,8 @@ bool KeyvaneSession::SwitchProfile(int profile) {
     prompt_.Message(texts.Get("PROFILE_SEELCT_PROMPT2"));
     return false;
   }
-  if (window_.ProfileListModified() || applyPending) {
+  const bool unsaved = window_.ProfileListModified() || applyPending;
+  if (unsaved) {
     if (!askingToSave_) {
       askingToSave_ = true;
       const bool save = prompt_.AskYesNo(texts.Get("PROFILE_SELECT_PROMPT"));
@@ -90,6 +91,7 @@ bool KeyvaneSession::SwitchProfile(int profile) {
     }
   }
   SetActiveProfile(profile);
+  if (!unsaved) window_.ProfileListSelect(profile);
   ShowProfile(profile);
   RebuildProfileMenu(false);
   return true;

@@ -121,6 +121,9 @@ TEST_F(ProfileSwitchingTest, ProfileNumbersAboveTwoSwitchToTheFirstProfile) {
   EXPECT_EQ(Sim().ActiveProfile(), 2);
   ASSERT_TRUE(session->SwitchProfile(7));
   EXPECT_EQ(Sim().ActiveProfile(), 0);
+  std::lock_guard<std::mutex> lock(window.mutex);
+  EXPECT_EQ(window.listSelections, (std::vector<int>{2, 0}));
+  EXPECT_EQ(window.shownProfiles.back(), 0);
 }
 
 TEST_F(ProfileSwitchingTest, SetActiveProfileRefusedAtTheWriteLeavesTheProfileUnknown) {

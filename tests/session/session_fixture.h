@@ -34,6 +34,7 @@ class RecordingWindow : public MainWindowEvents {
   void ApplyProgressStop() override { Note([&] { ++progressStops; }); }
   bool KeyEditorOpen() override { return editorOpen; }
   bool ProfileListModified() override { return false; }
+  void ProfileListSelect(int profile) override { Note([&] { listSelections.push_back(profile); }); }
   void ShowKeyView(int profile) override { Note([&] { shownProfiles.push_back(profile); }); }
 
   // Waits (up to a generous limit, so a broken watcher fails instead of hanging) until `done`
@@ -62,6 +63,7 @@ class RecordingWindow : public MainWindowEvents {
   std::vector<int> timers;
   std::vector<TrayState> trayStates;
   std::vector<int> shownProfiles;
+  std::vector<int> listSelections;
 
  private:
   void Note(const std::function<void()>& change) {
