@@ -79,6 +79,24 @@ void DeviceWatcher::WakeUpScan() {
   link_.present = 0;
 }
 
+void DeviceWatcher::MarkPresent(const KeyboardModel& model) {
+  link_.keyTableSize = model.keyTableSize;
+  link_.profileStride = model.profileStride;
+  link_.keyCount = model.keyCount;
+  link_.lightingParamPosition = model.lightingParamPosition;
+  link_.present = 1;
+}
+
+bool DeviceWatcher::ConnectOnce() {
+  WakeUpScan();
+  if (!link_.device.Enumerate()) return false;
+  const KeyboardModel* model = nullptr;
+  const bool found = ScanForVendorInterface(model);
+  link_.device.FreePathList();
+  if (found) MarkPresent(*model);
+  return found;
+}
+
 void DeviceWatcher::DeviceWatcherThread() {
   if (startupDone_ != 0 && !Pause(10)) return;
   WakeUpScan();
@@ -96,11 +114,7 @@ void DeviceWatcher::DeviceWatcherThread() {
       const bool found = ScanForVendorInterface(model);
       link_.device.FreePathList();
       if (found) {
-        link_.keyTableSize = model->keyTableSize;
-        link_.profileStride = model->profileStride;
-        link_.keyCount = model->keyCount;
-        link_.lightingParamPosition = model->lightingParamPosition;
-        link_.present = 1;
+        MarkPresent(*model);
         listener_.OnPresenceChanged(1);
       }
       if (firstScan) {

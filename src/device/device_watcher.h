@@ -33,12 +33,19 @@ class DeviceWatcher {
   // Ends the thread at its next pause and waits for it.
   void Stop();
 
+  // One search on the caller's thread, for tools that connect once instead of watching (the
+  // watcher thread must not be running): finds and opens the vendor interface of an accepted
+  // keyboard, stores its geometry in the link and marks it present. False when none was found.
+  bool ConnectOnce();
+
  private:
   void DeviceWatcherThread();
   void WakeUpScan();
   // One pass over the interfaces; true when the vendor interface of an accepted keyboard was found
   // and left open (its model in `model`).
   bool ScanForVendorInterface(const struct KeyboardModel*& model);
+  // Stores the found keyboard's geometry in the link and marks it present.
+  void MarkPresent(const struct KeyboardModel& model);
   // Sleeps up to `ms`; false when asked to stop meanwhile.
   bool Pause(int ms);
 

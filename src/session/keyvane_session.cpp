@@ -56,6 +56,12 @@ void KeyvaneSession::StopWatchers() {
   eventWatcher_->Stop();
 }
 
+bool KeyvaneSession::ConnectOnce() {
+  if (!deviceWatcher_->ConnectOnce()) return false;
+  OnPresenceChanged(1);
+  return true;
+}
+
 std::string KeyvaneSession::WorkingFile() const { return WorkingFilePath(paths); }
 
 int KeyvaneSession::ActiveProfile() {
@@ -145,6 +151,9 @@ void KeyvaneSession::OnHardwareEvent(uint16_t usage) {
 
 void KeyvaneSession::HandleArrival() {
   ReloadFromKeyboard(false);
+  // The lighting follows the keyboard's active profile; an unknown one keeps the previous choice.
+  const int profile = ActiveProfile();
+  if (profile >= 0) lighting.state.activeProfile = profile;
   LoadLightingOnArrival(link, lighting, colourFiles, paths);
 }
 

@@ -53,6 +53,11 @@ class KeyvaneSession : private PresenceListener, private HardwareEventListener {
   // Starts the hardware-event watcher and the device watcher.
   void StartWatchers();
   void StopWatchers();
+  // The arrival without the watcher threads, for tools that run one command: one search on the
+  // caller's thread and, when the keyboard is found, the same arrival work the device watcher does
+  // (the window's ProfilesArrived included). The watchers must not be running. False when no
+  // keyboard was found.
+  bool ConnectOnce();
 
   // The keyboard's active profile: the cached one, else asked of the keyboard; -1 when unknown.
   int ActiveProfile();

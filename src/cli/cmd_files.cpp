@@ -1,0 +1,232 @@
+// Profile files: the keyboard into a file and a file into the keyboard, checking and showing a
+// file, and its lossless JSON form both ways.
+#include <sys/stat.h>
+
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <memory>
+
+#include "cli/cli.h"
+#include "device/device_commands.h"
+#include "keyboard_data/download.h"
+#include "keyboard_data/key_codes.h"
+#include "keyboard_data/profile_set.h"
+#include "keyboard_data/profile_store.h"
+#include "platform/file_replace.h"
+
+namespace keyvane::cli {
+namespace {
+
+constexpr size_t kMaxJsonSize = 128u * 1024 * 1024;
+
+// Takes the core's messages without showing them, for checks whose reason is told otherwise.
+class SilentPrompt : public Prompt {
+ public:
+  void Message(const std::string&) override {}
+  bool AskYesNo(const std::string&) override { return false; }
+};
+
+// Why a profile file is not valid, checked in the order the profile store checks it; empty when it
+// is valid.
+std::string ProblemOf(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return "no such file";
+  if (!S_ISREG(info.st_mode)) return "not a regular file";
+  if (static_cast<unsigned long long>(info.st_size) > 0xFFFFFFFFull) return "larger than 4 GiB";
+  if (static_cast<size_t>(info.st_size) < kImageSize) {
+    return "shorter than a profile image (" + std::to_string(info.st_size) + " of " + std::to_string(kImageSize) + " bytes)";
+  }
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes) || bytes.size() < kImageSize) return "cannot be read";
+  ProfileImageHeader h;
+  std::memcpy(&h, bytes.data(), sizeof h);
+  if (h.magic != kImageMagic) return "not a profile file (wrong magic number)";
+  if (h.headerSize != kImageHeaderSize) return "header size is " + std::to_string(h.headerSize) + ", not 32";
+  if (h.three != kImageHeaderThree) return "header bytes 4-5 are " + std::to_string(h.three) + ", not 3";
+  if (h.version != kImageVersion) return "format version " + std::to_string(h.version) + " is not known";
+  if (h.totalSize < kImageSize) return "total size " + std::to_string(h.totalSize) + " is below " + std::to_string(kImageSize);
+  if (h.recordCount != kRecordCount) return "record count is " + std::to_string(h.recordCount) + ", not 2048";
+  if (h.macroCount > kMaxMacros) return "macro count " + std::to_string(h.macroCount) + " is above 100";
+  if (h.flag >= 2) return "flag byte " + std::to_string(h.flag) + " is neither 0 nor 1";
+  const unsigned long long expected = h.macroCount * 32512ull + h.stringBytes + kImageSize;
+  if (h.totalSize != expected) {
+    return "total size " + std::to_string(h.totalSize) + " does not match the macro count and string bytes (" +
+           std::to_string(expected) + ")";
+  }
+  if (h.checksum != HeaderChecksum(h)) return "header checksum does not match";
+  return {};
+}
+
+// 0 when valid; else the exit code with the reason printed.
+int CheckFile(Run& run, const std::string& path) {
+  SilentPrompt silent;
+  const int verdict = ValidateFile(path, silent, run.texts);
+  if (verdict == kFileValid) return kExitDone;
+  std::string problem = ProblemOf(path);
+  if (verdict == kFileUnreadable) problem = "cannot be opened";
+  if (problem.empty()) problem = "not a valid profile file";
+  return run.Fail(kExitInvalid, path + ": " + problem);
+}
+
+// Whether the keyboard's three key tables are what the working set encodes to.
+bool KeyboardHoldsWorkingSet(KeyvaneSession& session) {
+  std::lock_guard<std::recursive_mutex> working(session.working.lock);
+  std::lock_guard<std::recursive_mutex> download(session.download.lock);
+  if (!session.working.image) return false;
+  const int size = session.link.keyTableSize;
+  for (int profile = 0; profile < kProfileCount; ++profile) {
+    uint8_t expected[512] = {};
+    uint8_t actual[512] = {};
+    EncodeKeyTable(*session.working.image, profile, session.defaultKeyTable, session.link.keyCount, size,
+                   session.working.macros, expected);
+    if (ReadKeyTable(session.link, profile, actual) != kResultOk) return false;
+    if (std::memcmp(expected, actual, static_cast<size_t>(size)) != 0) return false;
+  }
+  return true;
+}
+
+int WriteOutput(Run& run, const std::string& path, const std::string& bytes) {
+  if (path == "-") {
+    run.out << bytes;
+    return kExitDone;
+  }
+  std::string error;
+  if (!ReplaceFileContents(path, bytes, &error)) return run.Fail(kExitRefused, "cannot write " + path + ": " + error);
+  return kExitDone;
+}
+
+void ShowSet(Run& run, const ProfileSet& set) {
+  const ProfileImageHeader& h = set.image->header;
+  run.out << "profile file: " << set.macros.size() << " macros, " << set.stringBytes << " bytes of texts, flag "
+          << static_cast<int>(h.flag) << "\n";
+  for (int bank = 0; bank < kBankCount; ++bank) {
+    run.out << (bank < kProfileCount ? "profile " : "spare bank ") << bank << "\n";
+    int shown = 0;
+    for (int index = 0; index < kKeyIndexCount; ++index) {
+      const KeyAssignment& record = set.image->records[RecordIndex(bank, index)];
+      if (record.kind == 0) continue;
+      std::string macroName;
+      for (const MacroRecord& macro : set.macros) {
+        if (macro.number == record.value) macroName = MacroName(macro);
+      }
+      const std::string name = KeyCodeName(CodeOfIndex(index), run.texts);
+      run.out << "  " << name << std::string(name.size() < 14 ? 14 - name.size() : 1, ' ')
+              << AssignmentMeaning(record, run.texts, macroName, SlotText(set, RecordIndex(bank, index))) << "\n";
+      ++shown;
+    }
+    if (shown == 0) run.out << "  every key does what it does by default\n";
+  }
+  for (const MacroRecord& macro : set.macros) {
+    run.out << "macro " << macro.number << " \"" << MacroName(macro) << "\", " << static_cast<int>(macro.cycles)
+            << " cycles, " << macro.actionCount << " actions:";
+    const size_t count = std::min<size_t>(macro.actionCount, kMaxMacroActions);
+    for (size_t i = 0; i < count; ++i) {
+      const MacroAction& a = macro.actions[i];
+      if (a.delayMs != 0) run.out << " " << a.delayMs;
+      run.out << " " << (a.direction == kDirectionRelease ? "-" : "+") << KeyCodeName(a.code, run.texts);
+    }
+    run.out << "\n";
+  }
+}
+
+}  // namespace
+
+int CmdBackup(Run& run, const Args& args) {
+  if (args.size() != 1) return UsageError(run, "backup", "one file name expected");
+  if (const int code = run.Connect(); code != kExitDone) return code;
+  KeyvaneSession& session = run.Session();
+  KeyboardFacts facts;
+  facts.activeProfile = session.ActiveProfile();
+  facts.macroCapacity = session.notification.macroAreaSize;
+  if (!ReadKeyboardIntoFile(args[0], session.link, session.defaultKeyTable, facts, session.texts, run.Writer())) {
+    return run.Fail(kExitRefused, "could not read the keyboard into " + args[0]);
+  }
+  if (!run.options.json) run.out << "keyboard saved to " << args[0] << "\n";
+  return kExitDone;
+}
+
+int CmdRestore(Run& run, const Args& args) {
+  if (args.size() != 1) return UsageError(run, "restore", "one file name expected");
+  // Checked before the keyboard is touched: an invalid file changes nothing anywhere.
+  if (const int code = CheckFile(run, args[0]); code != kExitDone) return code;
+  if (const int code = run.Connect(); code != kExitDone) return code;
+  KeyvaneSession& session = run.Session();
+  DownloadRequest request;
+  request.allProfiles = true;
+  request.activeProfile = session.ActiveProfile();
+  request.macroCapacity = session.notification.macroAreaSize;
+  const DownloadChannel channel{session.link, session.defaultKeyTable, run.UserPrompt(), session.texts};
+  if (!ImportFile(args[0], session.working, session.download, request, session.macroDeleted, channel, session.paths,
+                  run.Writer())) {
+    return run.Fail(kExitInvalid, args[0] + ": its macros or texts are damaged; nothing was changed");
+  }
+  session.applyPending = false;
+  // The import does not report the download's result: the key tables are read back instead.
+  if (!KeyboardHoldsWorkingSet(session)) return run.Fail(kExitRefused, "the keyboard did not take the whole file");
+  if (!run.options.json) run.out << args[0] << " written to the keyboard\n";
+  return kExitDone;
+}
+
+int CmdValidate(Run& run, const Args& args) {
+  if (args.size() != 1) return UsageError(run, "validate", "one file name expected");
+  const int code = CheckFile(run, args[0]);
+  if (run.options.json && code == kExitDone) {
+    JsonWriter json;
+    json.BeginObject();
+    json.Member("valid", true);
+    json.EndObject();
+    run.out << json.Text();
+  } else if (code == kExitDone) {
+    run.out << args[0] << ": valid\n";
+  }
+  return code;
+}
+
+int CmdShow(Run& run, const Args& args) {
+  if (args.size() != 1) return UsageError(run, "show", "one file name expected");
+  if (const int code = CheckFile(run, args[0]); code != kExitDone) return code;
+  if (run.options.json) {
+    std::string bytes, json, error;
+    if (!ReadWholeFile(args[0], bytes)) return run.Fail(kExitInvalid, args[0] + ": cannot be read");
+    if (!ProfileFileToJson(bytes, run.texts, json, &error)) return run.Fail(kExitInvalid, args[0] + ": " + error);
+    run.out << json;
+    return kExitDone;
+  }
+  auto set = std::make_unique<ProfileSet>();
+  if (!LoadFile(args[0], *set)) return run.Fail(kExitInvalid, args[0] + ": its macros or texts are damaged");
+  ShowSet(run, *set);
+  return kExitDone;
+}
+
+int CmdToJson(Run& run, const Args& args) {
+  if (args.empty() || args.size() > 2) return UsageError(run, "to-json", "a profile file and an optional output file expected");
+  struct stat info {};
+  if (stat(args[0].c_str(), &info) != 0) return run.Fail(kExitInvalid, args[0] + ": no such file");
+  if (!S_ISREG(info.st_mode) || static_cast<unsigned long long>(info.st_size) > kProfileJsonMaxFileSize) {
+    return run.Fail(kExitInvalid, args[0] + ": not a profile file (not a regular file of at most 16 MiB)");
+  }
+  std::string bytes, json, error;
+  if (!ReadWholeFile(args[0], bytes)) return run.Fail(kExitInvalid, args[0] + ": cannot be read");
+  if (!ProfileFileToJson(bytes, run.texts, json, &error)) return run.Fail(kExitInvalid, args[0] + ": " + error);
+  return WriteOutput(run, args.size() == 2 ? args[1] : "-", json);
+}
+
+int CmdFromJson(Run& run, const Args& args) {
+  if (args.size() != 2) return UsageError(run, "from-json", "a JSON file and an output file expected");
+  std::string json;
+  if (args[0] == "-") {
+    json.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    struct stat info {};
+    if (stat(args[0].c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return run.Fail(kExitInvalid, args[0] + ": no such file");
+    if (static_cast<unsigned long long>(info.st_size) > kMaxJsonSize) return run.Fail(kExitInvalid, args[0] + ": too large");
+    if (!ReadWholeFile(args[0], json)) return run.Fail(kExitInvalid, args[0] + ": cannot be read");
+  }
+  if (json.size() > kMaxJsonSize) return run.Fail(kExitInvalid, args[0] + ": too large");
+  std::string file, error;
+  if (!ProfileFileFromJson(json, file, &error)) return run.Fail(kExitInvalid, args[0] + ": " + error);
+  return WriteOutput(run, args[1], file);
+}
+
+}  // namespace keyvane::cli
