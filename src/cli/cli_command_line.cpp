@@ -28,7 +28,7 @@ constexpr CommandRow kCommands[] = {
      "  default            the key's factory function\n"
      "  disabled           no function\n"
      "  key:KEY            another key (\"key:Esc\", \"key:Num 7\")\n"
-     "  macro:NAME[:CYCLES] play a macro (CYCLES 1-255, default the macro's own)\n"
+     "  macro:NAME[:CYCLES] play a macro; CYCLES (1-255) becomes the macro's repeat count\n"
      "  macro-stop         stop the playing macro\n"
      "  media:NAME         a media function (\"media:Play/Pause\", or its position 0-17)\n"
      "  function:NAME      a keyboard function (\"function:Copy\", or its position 0-10)\n"

@@ -60,6 +60,9 @@ struct Assignment {
   AssignmentKind kind = AssignmentKind::kDefault;
   uint16_t extra = 0;
   uint32_t value = 0;
+  // Cycles given with a macro: the keyboard keeps one repeat count per macro, so they become the
+  // macro's own.
+  std::optional<uint8_t> macroCycles;
 };
 
 // The assignment the user typed; false with the reason printed.
@@ -78,19 +81,19 @@ bool ParseAssignment(Run& run, const std::string& text, Assignment& result, int&
   if (kind == "key" && colon != std::string::npos) {
     const auto code = ParseKey(rest, TargetKeys(), run.texts, &error);
     if (!code) return exitCode = run.Fail(kExitInvalid, error), false;
-    result = {AssignmentKind::kSingleKey, 0, static_cast<uint32_t>(*code)};
+    result = {AssignmentKind::kSingleKey, 0, static_cast<uint32_t>(*code), {}};
     return true;
   }
   if (kind == "media" && colon != std::string::npos) {
     const auto index = ParseMedia(rest, languages, &error);
     if (!index) return exitCode = run.Fail(kExitInvalid, error), false;
-    result = {AssignmentKind::kMedia, 0, static_cast<uint32_t>(*index)};
+    result = {AssignmentKind::kMedia, 0, static_cast<uint32_t>(*index), {}};
     return true;
   }
   if (kind == "function" && colon != std::string::npos) {
     const auto index = ParseFunction(rest, languages, &error);
     if (!index) return exitCode = run.Fail(kExitInvalid, error), false;
-    result = {AssignmentKind::kKeyboardFunction, 0, static_cast<uint32_t>(*index)};
+    result = {AssignmentKind::kKeyboardFunction, 0, static_cast<uint32_t>(*index), {}};
     return true;
   }
   if (kind == "macro" && colon != std::string::npos) {
@@ -108,7 +111,8 @@ bool ParseAssignment(Run& run, const std::string& text, Assignment& result, int&
       const std::string macroName = MacroName(macro);
       names.push_back(macroName);
       if (macroName == name || Lower(macroName) == Lower(name)) {
-        result = {AssignmentKind::kMacro, static_cast<uint16_t>(cycles ? *cycles : macro.cycles), macro.number};
+        result = {AssignmentKind::kMacro, static_cast<uint16_t>(cycles ? *cycles : macro.cycles), macro.number, {}};
+        if (cycles) result.macroCycles = static_cast<uint8_t>(*cycles);
         return true;
       }
     }
@@ -188,6 +192,12 @@ int CmdKey(Run& run, const Args& givenArgs) {
   if (!ParseAssignment(run, args[1], assignment, exitCode)) return exitCode;
   if (!SetAssignment(session.working, profile, IndexOfCode(*code), assignment.kind, assignment.extra, assignment.value)) {
     return run.Fail(kExitInvalid, "the key cannot be assigned");
+  }
+  if (assignment.macroCycles) {
+    std::lock_guard<std::recursive_mutex> lock(session.working.lock);
+    for (MacroRecord& macro : session.working.macros) {
+      if (macro.number == assignment.value) macro.cycles = *assignment.macroCycles;
+    }
   }
   const int result = ApplyEdits(run, profile != session.ActiveProfile());
   if (result != kExitDone) return result;

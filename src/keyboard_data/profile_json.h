@@ -83,6 +83,7 @@ class JsonWriter {
  private:
   void BeforeValue();
   void NewLine();
+  void Quoted(std::string_view text);
 
   struct Level {
     bool inlineContainer;

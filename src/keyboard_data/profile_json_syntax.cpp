@@ -57,13 +57,17 @@ void JsonWriter::EndArray() {
 
 void JsonWriter::Key(std::string_view key) {
   BeforeValue();
-  String(key);
+  Quoted(key);
   text_ += ": ";
   afterKey_ = true;
 }
 
 void JsonWriter::String(std::string_view text) {
   BeforeValue();
+  Quoted(text);
+}
+
+void JsonWriter::Quoted(std::string_view text) {
   text_ += '"';
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);

@@ -1,0 +1,86 @@
+#pragma once
+
+// Runs the built keyvanectl in a temporary home, with one simulated keyboard kept in a state file
+// between runs, and reads its memory back through "sim dump".
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace keyvane::testing {
+
+struct CliResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+class CliFixture : public ::testing::Test {
+ protected:
+  // Runs keyvanectl with `args` (each passed as one argument) in the temporary home, stdin empty.
+  CliResult Run(const std::vector<std::string>& args, const std::string& stdinText = "") {
+    std::string command = "cd " + Quote(home.path()) + " && HOME=" + Quote(home.path()) +
+                          " XDG_CONFIG_HOME=" + Quote(home.File(".config")) + " " + Quote(KEYVANE_CLI);
+    for (const std::string& arg : args) command += " " + Quote(arg);
+    const std::string input = home.Write("stdin.txt", stdinText);
+    command += " <" + Quote(input) + " >" + Quote(home.File("stdout.txt")) + " 2>" + Quote(home.File("stderr.txt"));
+    const int status = std::system(command.c_str());
+    CliResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = Read(home.File("stdout.txt"));
+    result.err = Read(home.File("stderr.txt"));
+    return result;
+  }
+
+  // The same on the fixture's simulated keyboard (model a unless `model` says otherwise).
+  CliResult Sim(std::vector<std::string> args, const std::string& model = "--simulate") {
+    args.insert(args.begin(), {model, "--sim-state", home.File("keyboard.state")});
+    return Run(args);
+  }
+
+  // One line of "sim dump" ("keytable0", "macros", "lighting1", …) as hex.
+  std::string Dump(const std::string& name) {
+    const CliResult result = Sim({"sim", "dump"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    std::istringstream lines(result.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.rfind(name + " ", 0) == 0) return line.substr(name.size() + 1);
+    }
+    ADD_FAILURE() << "no " << name << " in the dump";
+    return {};
+  }
+
+  // The 3-byte entry (6 hex digits) at key position `position` of a key table's hex.
+  static std::string EntryAt(const std::string& tableHex, size_t position) { return tableHex.substr(position * 6, 6); }
+  // The position of the first entry equal to `entry` in a key table's hex.
+  static size_t PositionOf(const std::string& tableHex, const std::string& entry) {
+    for (size_t p = 0; p + 6 <= tableHex.size(); p += 6) {
+      if (tableHex.compare(p, 6, entry) == 0) return p / 6;
+    }
+    ADD_FAILURE() << "no entry " << entry;
+    return 0;
+  }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  static std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+  }
+
+  TempFolder home;
+};
+
+}  // namespace keyvane::testing
