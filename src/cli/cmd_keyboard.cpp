@@ -166,7 +166,7 @@ int CmdInfo(Run& run, const Args& args) {
           << " with names)\n"
           << "effects\n";
   for (const uint8_t code : lighting.effectList) {
-    if (code != 0) run.out << "  " << static_cast<int>(code) << "  " << EffectName(run, code) << "\n";
+    if (code != 0) run.out << (code < 10 ? "   " : "  ") << static_cast<int>(code) << "  " << EffectName(run, code) << "\n";
   }
   return kExitDone;
 }
