@@ -82,6 +82,8 @@ class Run {
 
   // Prints the reason and returns the code; with --json the error also goes to stdout.
   int Fail(int code, const std::string& message);
+  // Tells what a change did (with --json as {"done": message}); kExitDone.
+  int Done(const std::string& message);
 
   // Creates the backend and the session and runs the arrival. kExitDone when the keyboard is
   // there and was read, else the exit code with the reason printed.

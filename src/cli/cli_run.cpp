@@ -14,16 +14,6 @@
 namespace keyvane::cli {
 namespace {
 
-std::string Hex(const uint8_t* bytes, size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (size_t i = 0; i < size; ++i) {
-    hex += kDigits[bytes[i] >> 4];
-    hex += kDigits[bytes[i] & 0x0F];
-  }
-  return hex;
-}
-
 // Writes every report that crosses an interface to the error stream, one per line: "> " and the
 // request, "< " and the answer.
 class TracingConnection : public HidConnection {
@@ -33,13 +23,13 @@ class TracingConnection : public HidConnection {
   std::vector<uint8_t> ReportDescriptor() const override { return inner_->ReportDescriptor(); }
   HidIoStatus Read(uint8_t* buffer, size_t length, size_t* transferred, int timeoutMs, CancelEvent& cancel) override {
     const HidIoStatus status = inner_->Read(buffer, length, transferred, timeoutMs, cancel);
-    if (status == HidIoStatus::Done) err_ << "< " << Hex(buffer, *transferred) << '\n';
+    if (status == HidIoStatus::Done) err_ << "< " << HexOf(buffer, *transferred) << '\n';
     return status;
   }
   HidIoStatus Write(const uint8_t* buffer, size_t length, size_t* transferred, int timeoutMs,
                     CancelEvent& cancel) override {
     const HidIoStatus status = inner_->Write(buffer, length, transferred, timeoutMs, cancel);
-    if (status == HidIoStatus::Done) err_ << "> " << Hex(buffer, length) << '\n';
+    if (status == HidIoStatus::Done) err_ << "> " << HexOf(buffer, length) << '\n';
     return status;
   }
 
@@ -128,6 +118,19 @@ int Run::Fail(int code, const std::string& message) {
     out << json.Text();
   }
   return code;
+}
+
+int Run::Done(const std::string& message) {
+  if (options.json) {
+    JsonWriter json;
+    json.BeginObject();
+    json.Member("done", message);
+    json.EndObject();
+    out << json.Text();
+  } else {
+    out << message << '\n';
+  }
+  return kExitDone;
 }
 
 HidBackend& Run::Backend() {

@@ -142,8 +142,7 @@ int CmdBackup(Run& run, const Args& args) {
   if (!ReadKeyboardIntoFile(args[0], session.link, session.defaultKeyTable, facts, session.texts, run.Writer())) {
     return run.Fail(kExitRefused, "could not read the keyboard into " + args[0]);
   }
-  if (!run.options.json) run.out << "keyboard saved to " << args[0] << "\n";
-  return kExitDone;
+  return run.Done("keyboard saved to " + args[0]);
 }
 
 int CmdRestore(Run& run, const Args& args) {
@@ -164,8 +163,7 @@ int CmdRestore(Run& run, const Args& args) {
   session.applyPending = false;
   // The import does not report the download's result: the key tables are read back instead.
   if (!KeyboardHoldsWorkingSet(session)) return run.Fail(kExitRefused, "the keyboard did not take the whole file");
-  if (!run.options.json) run.out << args[0] << " written to the keyboard\n";
-  return kExitDone;
+  return run.Done(args[0] + " written to the keyboard");
 }
 
 int CmdValidate(Run& run, const Args& args) {

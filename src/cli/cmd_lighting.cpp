@@ -224,8 +224,8 @@ int CmdLighting(Run& run, const Args& args) {
     return Show(run);
   }
   const int code = Change(run, what, Args(args.begin() + 1, args.end()));
-  if (code == kExitDone && !run.options.json) run.out << "lighting " << what << " set\n";
-  return code;
+  if (code != kExitDone) return code;
+  return run.Done(what == "default" ? "default lighting restored" : "lighting " + what + " set");
 }
 
 }  // namespace keyvane::cli

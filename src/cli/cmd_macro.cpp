@@ -231,8 +231,7 @@ int Delete(Run& run, const std::string& name) {
   }
   const int result = ApplyEdits(run);
   if (result != kExitDone) return result;
-  if (!run.options.json) run.out << "macro \"" << name << "\" deleted\n";
-  return kExitDone;
+  return run.Done("macro \"" + name + "\" deleted");
 }
 
 }  // namespace

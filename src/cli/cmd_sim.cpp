@@ -19,17 +19,6 @@ constexpr SimEvent kEvents[] = {
 
 constexpr const char* kParts[] = {"info", "keytables", "macros", "lighting", "colours"};
 
-std::string Hex(const uint8_t* bytes, size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(size * 2);
-  for (size_t i = 0; i < size; ++i) {
-    hex += kDigits[bytes[i] >> 4];
-    hex += kDigits[bytes[i] & 0x0F];
-  }
-  return hex;
-}
-
 // The used part of a macro area: its own size when it carries the magic, else all of it.
 size_t UsedMacroBytes(const std::vector<uint8_t>& area) {
   if (area.size() < 4 || (area[0] | (area[1] << 8)) != 0x55AA) return area.size();
@@ -43,28 +32,28 @@ int Dump(Run& run, const std::string& part) {
   std::vector<std::pair<std::string, std::string>> lines;
   if (part.empty() || part == "info") {
     const auto info = sim.DeviceInfo();
-    lines.emplace_back("info", Hex(info.data(), info.size()));
+    lines.emplace_back("info", HexOf(info.data(), info.size()));
   }
   if (part.empty() || part == "keytables") {
     for (int p = 0; p < kSimProfileCount; ++p) {
       const auto table = sim.KeyTable(p);
-      lines.emplace_back("keytable" + std::to_string(p), Hex(table.data(), std::min(tableSize, table.size())));
+      lines.emplace_back("keytable" + std::to_string(p), HexOf(table.data(), std::min(tableSize, table.size())));
     }
   }
   if (part.empty() || part == "macros") {
     const auto area = sim.MacroArea();
-    lines.emplace_back("macros", Hex(area.data(), UsedMacroBytes(area)));
+    lines.emplace_back("macros", HexOf(area.data(), UsedMacroBytes(area)));
   }
   if (part.empty() || part == "lighting") {
     for (int p = 0; p < kSimProfileCount; ++p) {
       const auto record = sim.LightingRecord(p);
-      lines.emplace_back("lighting" + std::to_string(p), Hex(record.data(), record.size()));
+      lines.emplace_back("lighting" + std::to_string(p), HexOf(record.data(), record.size()));
     }
   }
   if (part.empty() || part == "colours") {
     for (int p = 0; p < kSimProfileCount; ++p) {
       const auto colours = sim.KeyColours(p);
-      lines.emplace_back("colours" + std::to_string(p), Hex(colours.data(), colours.size()));
+      lines.emplace_back("colours" + std::to_string(p), HexOf(colours.data(), colours.size()));
     }
   }
   if (run.options.json) {
@@ -93,8 +82,7 @@ int Event(Run& run, const std::string& name) {
   KeyvaneSession& session = run.Session();
   if (event->usage == 0x0401) session.ReloadLighting();
   if (event->usage == 0x0402) session.HandleFactoryReset();
-  if (!run.options.json) run.out << "event " << name << " sent\n";
-  return kExitDone;
+  return run.Done("event " + name + " sent");
 }
 
 }  // namespace

@@ -23,17 +23,6 @@ constexpr size_t kTextUnitsShown = 259;  // the longest program path or text blo
 constexpr const char* kKindNames[] = {"default", "disabled", "key",      "program", "macro",
                                       "macro-stop", "text",   "media",    "function"};
 
-std::string HexOf(const uint8_t* bytes, size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(size * 2);
-  for (size_t i = 0; i < size; ++i) {
-    hex += kDigits[bytes[i] >> 4];
-    hex += kDigits[bytes[i] & 0x0F];
-  }
-  return hex;
-}
-
 bool AllZero(const uint8_t* bytes, size_t size) {
   for (size_t i = 0; i < size; ++i) {
     if (bytes[i] != 0) return false;
@@ -171,6 +160,17 @@ void WriteStrings(JsonWriter& out, std::string_view area) {
 }  // namespace
 
 // ---- readable assignments ----
+
+std::string HexOf(const uint8_t* bytes, size_t size) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(size * 2);
+  for (size_t i = 0; i < size; ++i) {
+    hex += kDigits[bytes[i] >> 4];
+    hex += kDigits[bytes[i] & 0x0F];
+  }
+  return hex;
+}
 
 std::string AssignmentKindName(uint16_t kind) {
   if (kind < std::size(kKindNames)) return kKindNames[kind];

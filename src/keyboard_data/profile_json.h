@@ -106,7 +106,8 @@ class JsonDocument {
   enum class Type : uint8_t { Null, Bool, Integer, String, Array, Object };
 
   static constexpr int kMaxDepth = 32;
-  static constexpr size_t kMaxValues = 8u * 1024 * 1024;
+  // Room for the largest profile file (100 macros of 4000 actions) with some to spare.
+  static constexpr size_t kMaxValues = 2u * 1024 * 1024;
 
   // False (with the line and what was wrong in `error`) for anything that is not one complete JSON
   // value of at most kMaxDepth levels and kMaxValues values, with no duplicate member names.
@@ -155,6 +156,9 @@ bool ProfileFileToJson(std::string_view file, const LanguageTexts& texts, std::s
 bool ProfileFileFromJson(std::string_view json, std::string& file, std::string* error);
 
 // ---- readable assignments ----
+
+// Bytes as lower-case hex digits, two per byte.
+std::string HexOf(const uint8_t* bytes, size_t size);
 
 // Short names of the assignment kinds ("default", "disabled", "key", "program", "macro",
 // "macro-stop", "text", "media", "function"); "kind N" for an unknown one.
