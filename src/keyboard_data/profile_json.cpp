@@ -4,6 +4,7 @@
 
 #include <bitset>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "keyboard_data/key_codes.h"
@@ -349,6 +350,16 @@ class FileBuilder {
     return Element(id, where + "." + key, max, value);
   }
 
+  // Member `key` into a record field, checked against the field's width; a field left out keeps
+  // its value when it is not required.
+  template <typename T>
+  bool Field(Id object, const char* key, const std::string& where, T& field, bool required = true) {
+    uint64_t value = 0;
+    if (!Number(object, key, where, std::numeric_limits<T>::max(), value, required, field)) return false;
+    field = static_cast<T>(value);
+    return true;
+  }
+
   bool Element(Id id, const std::string& where, uint64_t max, uint64_t& value) {
     if (doc_.TypeOf(id) != Type::Integer) return Fail(where, "a whole number expected");
     const long long v = doc_.IntegerOf(id);
@@ -378,18 +389,11 @@ class FileBuilder {
     bytes.clear();
     bytes.reserve(hex.size() / 2);
     for (size_t i = 0; i < hex.size(); i += 2) {
-      const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+      const int hi = HexDigitValue(hex[i]), lo = HexDigitValue(hex[i + 1]);
       if (hi < 0 || lo < 0) return Fail(where, "not a hex digit");
       bytes += static_cast<char>(hi * 16 + lo);
     }
     return true;
-  }
-
-  static int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
   }
 
   bool Append(std::string& file, const void* bytes, size_t size, const std::string& where) {
@@ -413,31 +417,13 @@ bool FileBuilder::Header(Id root, ProfileImageHeader& h) {
   const Id id = Member(root, "header", Type::Object, "file");
   if (id == JsonDocument::kNone) return false;
   const std::string where = "header";
-  uint64_t v[13];
-  constexpr uint64_t k8 = 0xFF, k16 = 0xFFFF, k32 = 0xFFFFFFFF;
-  if (!Number(id, "magic", where, k16, v[0]) || !Number(id, "headerSize", where, k16, v[1]) ||
-      !Number(id, "three", where, k16, v[2]) || !Number(id, "version", where, k16, v[3]) ||
-      !Number(id, "totalSize", where, k32, v[4]) || !Number(id, "recordCount", where, k16, v[5]) ||
-      !Number(id, "macroCount", where, k16, v[6]) || !Number(id, "stringBytes", where, k32, v[7]) ||
-      !Number(id, "reserved1", where, k32, v[8]) || !Number(id, "reserved2", where, k32, v[9]) ||
-      !Number(id, "reserved3", where, k16, v[10]) || !Number(id, "flag", where, k8, v[11]) ||
-      !Number(id, "checksum", where, k8, v[12])) {
-    return false;
-  }
-  h.magic = static_cast<uint16_t>(v[0]);
-  h.headerSize = static_cast<uint16_t>(v[1]);
-  h.three = static_cast<uint16_t>(v[2]);
-  h.version = static_cast<uint16_t>(v[3]);
-  h.totalSize = static_cast<uint32_t>(v[4]);
-  h.recordCount = static_cast<uint16_t>(v[5]);
-  h.macroCount = static_cast<uint16_t>(v[6]);
-  h.stringBytes = static_cast<uint32_t>(v[7]);
-  h.reserved1 = static_cast<uint32_t>(v[8]);
-  h.reserved2 = static_cast<uint32_t>(v[9]);
-  h.reserved3 = static_cast<uint16_t>(v[10]);
-  h.flag = static_cast<uint8_t>(v[11]);
-  h.checksum = static_cast<uint8_t>(v[12]);
-  return true;
+  return Field(id, "magic", where, h.magic) && Field(id, "headerSize", where, h.headerSize) &&
+         Field(id, "three", where, h.three) && Field(id, "version", where, h.version) &&
+         Field(id, "totalSize", where, h.totalSize) && Field(id, "recordCount", where, h.recordCount) &&
+         Field(id, "macroCount", where, h.macroCount) && Field(id, "stringBytes", where, h.stringBytes) &&
+         Field(id, "reserved1", where, h.reserved1) && Field(id, "reserved2", where, h.reserved2) &&
+         Field(id, "reserved3", where, h.reserved3) && Field(id, "flag", where, h.flag) &&
+         Field(id, "checksum", where, h.checksum);
 }
 
 bool FileBuilder::Banks(Id root, ProfileImage& image) {
@@ -459,21 +445,17 @@ bool FileBuilder::Banks(Id root, ProfileImage& image) {
     for (Id rec = doc_.FirstChild(records); rec != JsonDocument::kNone; rec = doc_.Next(rec), ++i) {
       const std::string at = where + ".records[" + std::to_string(i) + "]";
       if (doc_.TypeOf(rec) != Type::Object) return Fail(at, "an object expected");
-      uint64_t r = 0, kind = 0, extra = 0, value = 0, colourFlag = 0, reserved = 0;
-      if (!Number(rec, "record", at, kRecordsPerBank - 1, r) || !Number(rec, "kind", at, 0xFFFF, kind) ||
-          !Number(rec, "extra", at, 0xFFFF, extra, false) || !Number(rec, "value", at, 0xFFFFFFFF, value, false) ||
-          !Number(rec, "colourFlag", at, 0xFFFFFFFF, colourFlag, false) ||
-          !Number(rec, "reserved", at, 0xFFFFFFFF, reserved, false)) {
-        return false;
-      }
+      uint64_t r = 0;
+      if (!Number(rec, "record", at, kRecordsPerBank - 1, r)) return false;
       if (seen[r]) return Fail(at, "record " + std::to_string(r) + " given twice");
       seen[r] = true;
       KeyAssignment& target = image.records[RecordIndex(static_cast<int>(bank), static_cast<int>(r))];
-      target.kind = static_cast<uint16_t>(kind);
-      target.extra = static_cast<uint16_t>(extra);
-      target.value = static_cast<uint32_t>(value);
-      target.colourFlag = static_cast<uint32_t>(colourFlag);
-      target.reserved = static_cast<uint32_t>(reserved);
+      target = KeyAssignment{};
+      if (!Field(rec, "kind", at, target.kind) || !Field(rec, "extra", at, target.extra, false) ||
+          !Field(rec, "value", at, target.value, false) || !Field(rec, "colourFlag", at, target.colourFlag, false) ||
+          !Field(rec, "reserved", at, target.reserved, false)) {
+        return false;
+      }
     }
   }
   return true;
@@ -499,18 +481,11 @@ bool FileBuilder::Macro(Id id, const std::string& where, MacroRecord& macro) {
     return Fail(where, "\"name\" or \"nameHex\" missing");
   }
 
-  uint64_t cycles = 0, reserved1 = 0, newFlag = 0, playMode = 0, number = 0, reserved2 = 0;
-  if (!Number(id, "cycles", where, 0xFF, cycles) || !Number(id, "reserved1", where, 0xFF, reserved1, false) ||
-      !Number(id, "newFlag", where, 0xFFFF, newFlag, false) || !Number(id, "playMode", where, 0xFFFF, playMode, false) ||
-      !Number(id, "number", where, 0xFFFF, number) || !Number(id, "reserved2", where, 0xFFFF, reserved2, false)) {
+  if (!Field(id, "cycles", where, macro.cycles) || !Field(id, "reserved1", where, macro.reserved1, false) ||
+      !Field(id, "newFlag", where, macro.newFlag, false) || !Field(id, "playMode", where, macro.playMode, false) ||
+      !Field(id, "number", where, macro.number) || !Field(id, "reserved2", where, macro.reserved2, false)) {
     return false;
   }
-  macro.cycles = static_cast<uint8_t>(cycles);
-  macro.reserved1 = static_cast<uint8_t>(reserved1);
-  macro.newFlag = static_cast<uint16_t>(newFlag);
-  macro.playMode = static_cast<uint16_t>(playMode);
-  macro.number = static_cast<uint16_t>(number);
-  macro.reserved2 = static_cast<uint16_t>(reserved2);
 
   const Id actions = Member(id, "actions", Type::Array, where);
   if (actions == JsonDocument::kNone) return false;

@@ -159,6 +159,8 @@ bool ProfileFileFromJson(std::string_view json, std::string& file, std::string* 
 
 // Bytes as lower-case hex digits, two per byte.
 std::string HexOf(const uint8_t* bytes, size_t size);
+// The value of one hex digit (either case), or -1.
+int HexDigitValue(char c);
 
 // Short names of the assignment kinds ("default", "disabled", "key", "program", "macro",
 // "macro-stop", "text", "media", "function"); "kind N" for an unknown one.

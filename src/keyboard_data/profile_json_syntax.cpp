@@ -5,8 +5,16 @@
 #include <limits>
 
 #include "keyboard_data/profile_json.h"
+#include "platform/utf16.h"
 
 namespace keyvane {
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 
 // ---- writer ----
 
@@ -251,41 +259,15 @@ class JsonParser {
     return true;
   }
 
-  static int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  }
-
   bool ReadHex4(uint32_t& unit) {
     if (text_.size() - at_ < 4) return Fail("short \\u escape");
     unit = 0;
     for (int i = 0; i < 4; ++i) {
-      const int d = HexDigit(text_[at_++]);
+      const int d = HexDigitValue(text_[at_++]);
       if (d < 0) return Fail("bad \\u escape");
       unit = unit * 16 + static_cast<uint32_t>(d);
     }
     return true;
-  }
-
-  void AppendUtf8(uint32_t cp) {
-    std::string& out = doc_.strings_;
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
   }
 
   // The string at the cursor, unescaped, appended to the document's string store.
@@ -317,15 +299,16 @@ class JsonParser {
           uint32_t unit = 0;
           if (!ReadHex4(unit)) return false;
           if (unit >= 0xDC00 && unit <= 0xDFFF) return Fail("unpaired surrogate");
+          std::u16string units(1, static_cast<char16_t>(unit));
           if (unit >= 0xD800 && unit <= 0xDBFF) {
             uint32_t low = 0;
             if (text_.substr(at_, 2) != "\\u") return Fail("unpaired surrogate");
             at_ += 2;
             if (!ReadHex4(low)) return false;
             if (low < 0xDC00 || low > 0xDFFF) return Fail("unpaired surrogate");
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            units += static_cast<char16_t>(low);
           }
-          AppendUtf8(unit);
+          doc_.strings_ += Utf16ToUtf8(units);
           break;
         }
         default: return Fail("unknown escape");
