@@ -11,19 +11,25 @@ struct CommandRow {
   const char* name;
   int (*run)(Run&, const Args&);
   const char* usage;
+  const char* summary;  // one line for the tool's help
   const char* help;
 };
 
 constexpr CommandRow kCommands[] = {
     {"devices", CmdDevices, "devices",
+     "accepted keyboards: path, vendor:product, key count, key-table size",
      "Lists the accepted keyboards: path, vendor:product, key count and key-table size."},
     {"info", CmdInfo, "info",
+     "firmware, active profile, macro capacity, effects (code and name)",
      "Shows the firmware version, the active profile, the macro capacity in bytes and the lighting effects\n"
      "the keyboard offers (code and name)."},
-    {"profile", CmdProfile, "profile [N]", "Shows the active profile, or makes profile N (0-2) the active one."},
+    {"profile", CmdProfile, "profile [N]",
+     "show, or make profile N (0-2) active", "Shows the active profile, or makes profile N (0-2) the active one."},
     {"keys", CmdKeys, "keys [--profile N]",
+     "every assignable key and what it does",
      "Lists every assignable key of the profile (the active one by default) and what it does."},
     {"key", CmdKey, "key set [--profile N] KEY ASSIGNMENT",
+     "what a key does: default, disabled, key:, macro:, media:, function:",
      "Sets what a key does, then applies the change to the keyboard. ASSIGNMENT is one of:\n"
      "  default            the key's factory function\n"
      "  disabled           no function\n"
@@ -34,6 +40,7 @@ constexpr CommandRow kCommands[] = {
      "  function:NAME      a keyboard function (\"function:Copy\", or its position 0-10)\n"
      "KEY is a key name as \"keys\" shows it (any letter case) or a code like 0x11D."},
     {"macro", CmdMacro, "macro list | show NAME | add NAME [--cycles N] ACTION... | delete NAME",
+     "the macros; ACTION: +KEY press, -KEY release, a number = delay in ms",
      "Lists, shows, adds or deletes the keyboard's macros; add and delete apply at once.\n"
      "ACTION: +KEY presses a key, -KEY releases it, a number is the delay in ms before the next action\n"
      "(0-40950; the keyboard keeps delays in 10 ms steps).\n"
@@ -41,21 +48,30 @@ constexpr CommandRow kCommands[] = {
     {"lighting", CmdLighting, "lighting [show] | effect CODE | brightness 0-4 | speed 1-4 | direction 0|255\n"
                               "         | colour RRGGBB | multicolour on|off | preset 0-3 | key KEY RRGGBB\n"
                               "         | base RRGGBB | mode 0-9 | default",
+     "the active profile's lighting, written at once",
      "Shows or changes the lighting of the active profile; every change is written to the keyboard at once.\n"
      "key, base and mode work on the custom per-key effect (20); key also accepts G1-G9 and Fn.\n"
      "default restores the profile's default lighting (asks first; --yes answers Yes)."},
-    {"report-rate", CmdReportRate, "report-rate [0-3]", "Shows or sets the USB report rate index (0-3)."},
-    {"backup", CmdBackup, "backup FILE", "Reads the keyboard (all profiles and macros) into a profile file."},
+    {"report-rate", CmdReportRate, "report-rate [0-3]",
+     "show or set the USB report rate", "Shows or sets the USB report rate index (0-3)."},
+    {"backup", CmdBackup, "backup FILE",
+     "the keyboard into a profile file", "Reads the keyboard (all profiles and macros) into a profile file."},
     {"restore", CmdRestore, "restore FILE",
+     "import a profile file into the keyboard (validated first)",
      "Imports a profile file into the keyboard (all profiles and macros); the file is validated first."},
-    {"validate", CmdValidate, "validate FILE", "Exit 0 when FILE is a valid profile file, 3 when not, with the reason."},
-    {"show", CmdShow, "show FILE", "Shows a profile file: every profile's set keys, the macros and the texts."},
+    {"validate", CmdValidate, "validate FILE",
+     "exit 0 when valid, 3 when not, with the reason", "Exit 0 when FILE is a valid profile file, 3 when not, with the reason."},
+    {"show", CmdShow, "show FILE",
+     "a profile file, human-readable", "Shows a profile file: every profile's set keys, the macros and the texts."},
     {"to-json", CmdToJson, "to-json FILE [OUT]",
+     "lossless JSON of a profile file",
      "Writes the lossless JSON form of a profile file to OUT (or to stdout)."},
     {"from-json", CmdFromJson, "from-json JSON OUT",
+     "the profile file back, byte for byte",
      "Rebuilds the profile file from its JSON form (\"-\" reads stdin); to-json then from-json gives the\n"
      "same file byte for byte."},
     {"sim", CmdSim, "sim dump [info|keytables|macros|lighting|colours] | sim event lighting|reset|busy|idle",
+     "the simulated keyboard's memory, or one of its events (with --simulate)",
      "With --simulate: shows the simulated keyboard's memory, or makes it send one of its events\n"
      "(the event is then handled as the main window handles it)."},
 };
@@ -151,6 +167,8 @@ std::string HelpText(const std::string& command) {
     for (const CommandRow& row : kCommands) {
       text += "  ";
       text += row.usage;
+      text += "\n      ";
+      text += row.summary;
       text += '\n';
     }
     return text + kExitCodes;

@@ -79,6 +79,19 @@ TEST_F(CliFiles, JsonFormGivesTheSameFileBack) {
   EXPECT_EQ(piped.out, json);
 }
 
+TEST_F(CliFiles, FilesThatCannotBeWrittenExitWithFour) {
+  const CliResult backup = Sim({"backup", "no/such/folder/x.fwc"});
+  EXPECT_EQ(backup.exitCode, 4);
+  EXPECT_NE(backup.err.find("could not read the keyboard into"), std::string::npos) << backup.err;
+  ASSERT_EQ(Sim({"backup", "p.fwc"}).exitCode, 0);
+  ASSERT_EQ(Run({"to-json", "p.fwc", "p.json"}).exitCode, 0);
+  EXPECT_EQ(Run({"to-json", "p.fwc", "no/such/folder/p.json"}).exitCode, 4);
+  EXPECT_EQ(Run({"from-json", "p.json", "no/such/folder/p.fwc"}).exitCode, 4);
+  const CliResult state = Run({"--sim-state", "no/such/folder/k.state", "info"});
+  EXPECT_EQ(state.exitCode, 4);
+  EXPECT_NE(state.err.find("cannot save the simulated keyboard"), std::string::npos) << state.err;
+}
+
 TEST_F(CliFiles, HostileJsonFailsWithThreeAndWritesNothing) {
   const struct {
     const char* name;
