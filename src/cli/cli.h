@@ -3,6 +3,7 @@
 // keyvanectl: the utility's operations from the command line. Each run parses the common options,
 // connects to the keyboard when the command needs it (through the same arrival work as the GUI),
 // runs one command and ends with one of the exit codes below.
+#include <algorithm>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -52,6 +53,21 @@ class CliPrompt : public Prompt {
  private:
   const Options& options_;
   std::ostream& err_;
+};
+
+// Writes files as the core's writer does and remembers which ones it replaced, so that a run can
+// tell whether the keyboard really reached the working file.
+class CliWriter : public FileWriter {
+ public:
+  bool Replace(const std::string& path, std::string_view bytes) override {
+    const bool done = FileWriter::Replace(path, bytes);
+    if (done) replaced.push_back(path);
+    return done;
+  }
+  bool Replaced(const std::string& path) const {
+    return std::find(replaced.begin(), replaced.end(), path) != replaced.end();
+  }
+  std::vector<std::string> replaced;
 };
 
 // The main window as keyvanectl has it: no window, but an arrival reloads the working set and the
@@ -106,7 +122,7 @@ class Run {
   bool MakeBackend();
 
   CliPrompt prompt_;
-  FileWriter writer_;
+  CliWriter writer_;
   CliWindow window_;
   std::unique_ptr<SimulatedKeyboard> ownedSimulator_;
   SimulatedKeyboard* simulator_ = nullptr;

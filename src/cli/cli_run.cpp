@@ -6,6 +6,7 @@
 
 #include "cli/cli.h"
 #include "cli/cli_values.h"
+#include "device/device_commands.h"
 #include "platform/environment.h"
 #include "platform/file_replace.h"
 #include "platform/hid/hidraw_backend.h"
@@ -174,6 +175,15 @@ int Run::Connect() {
                                        "udev rule give you access? Try --simulate to use a simulated keyboard");
   }
   if (session_->ActiveProfile() < 0) return Fail(kExitNoKeyboard, "the keyboard does not answer");
+  // An arrival that could not read the keyboard into the working file leaves a default image in
+  // the working set; editing that and applying it would wipe the keyboard's own settings.
+  const std::string workingFile = session_->WorkingFile();
+  if (!writer_.Replaced(workingFile)) {
+    uint8_t info[kDeviceInfoSize];
+    if (ReadDeviceInfo(session_->link, info) != kResultOk) return Fail(kExitNoKeyboard, "the keyboard stopped answering");
+    return Fail(kExitRefused, "the keyboard could not be read into the working file " + workingFile +
+                                  " (is the documents folder writable?)");
+  }
   return kExitDone;
 }
 

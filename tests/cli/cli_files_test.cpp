@@ -1,5 +1,7 @@
 // Profile files from the command line: backup and restore through the keyboard, validation, and
 // the JSON form on real files.
+#include <filesystem>
+
 #include "cli/cli_fixture.h"
 
 namespace keyvane::testing {
@@ -90,6 +92,18 @@ TEST_F(CliFiles, FilesThatCannotBeWrittenExitWithFour) {
   const CliResult state = Run({"--sim-state", "no/such/folder/k.state", "info"});
   EXPECT_EQ(state.exitCode, 4);
   EXPECT_NE(state.err.find("cannot save the simulated keyboard"), std::string::npos) << state.err;
+}
+
+TEST_F(CliFiles, AWorkingFileThatCannotBeWrittenStopsEditsBeforeTheyWipeTheKeyboard) {
+  ASSERT_EQ(Sim({"key", "set", "A", "key:B"}).exitCode, 0);
+  const std::string tables = Sim({"sim", "dump", "keytables"}).out;
+  // The profile folder is taken by a file: the keyboard cannot be read into the working file.
+  std::filesystem::remove_all(home.File("Documents/Vexa_Keyboard"));
+  home.Write("Documents/Vexa_Keyboard", "in the way");
+  const CliResult result = Sim({"key", "set", "Esc", "disabled"});
+  EXPECT_EQ(result.exitCode, 4);
+  EXPECT_NE(result.err.find("working file"), std::string::npos) << result.err;
+  EXPECT_EQ(Sim({"sim", "dump", "keytables"}).out, tables);
 }
 
 TEST_F(CliFiles, HostileJsonFailsWithThreeAndWritesNothing) {
