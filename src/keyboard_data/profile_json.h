@@ -98,7 +98,7 @@ class JsonWriter {
 
 // A parsed JSON text. Values live in one table and are named by index; containers link their
 // children, so a large document costs a few dozen bytes per value. Only integers are accepted as
-// numbers (no fractions or exponents); strings are kept as UTF-8.
+// numbers (no fractions or exponents); strings are kept as UTF-8. Objects have at most 64 members.
 class JsonDocument {
  public:
   using Id = uint32_t;

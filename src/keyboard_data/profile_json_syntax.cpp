@@ -151,7 +151,7 @@ class JsonParser {
  private:
   using Id = JsonDocument::Id;
   using Type = JsonDocument::Type;
-  static constexpr uint32_t kMaxMembers = 1024;
+  static constexpr uint32_t kMaxMembers = 64;
 
   bool Fail(const char* what) {
     if (problem_.empty()) problem_ = what;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "keyboard_data/macro_record.h"
@@ -195,6 +197,29 @@ TEST(ProfileJson, HostileJsonFailsWithAReason) {
     EXPECT_FALSE(ProfileFileFromJson(c.json, file, &error));
     EXPECT_EQ(file, "untouched");
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+TEST(ProfileJson, MangledJsonNeverBuildsAnOversizedFile) {
+  LanguageTexts texts;
+  std::string json, error;
+  ASSERT_TRUE(ProfileFileToJson(MakeFile(1, std::string("a\0\0\0", 4)), texts, json, &error));
+  std::mt19937 random(20261212);
+  const char replacements[] = "{}[]\",:0123456789-.eE\\u \x01\xff";
+  for (int round = 0; round < 1500; ++round) {
+    std::string mangled = json;
+    if (round % 3 == 0) mangled.resize(random() % mangled.size());
+    for (int change = 0; change < 1 + round % 4; ++change) {
+      if (mangled.empty()) break;
+      mangled[random() % mangled.size()] = replacements[random() % (sizeof replacements - 1)];
+    }
+    std::string file;
+    if (ProfileFileFromJson(mangled, file, &error)) {
+      EXPECT_GE(file.size(), kImageSize);
+      EXPECT_LE(file.size(), kProfileJsonMaxFileSize);
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
   }
 }
 
