@@ -2,7 +2,10 @@
 // beside the raw numbers.
 #include "keyboard_data/profile_json.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "keyboard_data/key_codes.h"

@@ -9,10 +9,7 @@ namespace {
 class CliBasics : public CliFixture {};
 
 TEST_F(CliBasics, UsageMistakesExitWithOneAndSayWhatIsAccepted) {
-  const struct {
-    std::vector<std::string> args;
-    const char* said;
-  } cases[] = {
+  ExpectRefusals({
       {{}, "usage: keyvanectl"},
       {{"--frobnicate", "info"}, "unknown option --frobnicate"},
       {{"--simulate=c", "info"}, "--simulate takes a or b"},
@@ -24,13 +21,7 @@ TEST_F(CliBasics, UsageMistakesExitWithOneAndSayWhatIsAccepted) {
       {{"--simulate", "lighting", "sparkle"}, "unknown lighting setting"},
       {{"--simulate", "sim", "dump", "everything"}, "parts: info, keytables"},
       {{"sim", "dump"}, "add --simulate"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.said);
-    const CliResult result = Run(c.args);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
-  }
+  }, 1, false);
 }
 
 TEST_F(CliBasics, HelpForTheToolAndEveryCommand) {

@@ -45,6 +45,21 @@ class CliFixture : public ::testing::Test {
     return Run(args);
   }
 
+  // A command that must fail with `exitCode` and say `said` on stderr.
+  struct Refusal {
+    std::vector<std::string> args;
+    const char* said;
+  };
+  // Runs each on the fixture's simulated keyboard (or without one, `simulated` false).
+  void ExpectRefusals(const std::vector<Refusal>& refusals, int exitCode, bool simulated = true) {
+    for (const Refusal& refusal : refusals) {
+      SCOPED_TRACE(refusal.said);
+      const CliResult result = simulated ? Sim(refusal.args) : Run(refusal.args);
+      EXPECT_EQ(result.exitCode, exitCode);
+      EXPECT_NE(result.err.find(refusal.said), std::string::npos) << result.err;
+    }
+  }
+
   // One line of "sim dump" ("keytable0", "macros", "lighting1", …) as hex.
   std::string Dump(const std::string& name) {
     const CliResult result = Sim({"sim", "dump"});

@@ -49,10 +49,7 @@ TEST_F(CliKeys, KeysListsWhatEachKeyDoes) {
 
 TEST_F(CliKeys, WrongNamesAreRefusedWithTheCloseOnesAndChangeNothing) {
   const std::string before = Dump("keytable0");
-  const struct {
-    std::vector<std::string> args;
-    const char* said;
-  } cases[] = {
+  ExpectRefusals({
       {{"key", "set", "Escp", "disabled"}, "did you mean \"Esc\""},
       {{"key", "set", "Num 77", "disabled"}, "\"Num 7\""},
       {{"key", "set", "A", "key:Volume Up"}, "unknown key"},
@@ -61,13 +58,7 @@ TEST_F(CliKeys, WrongNamesAreRefusedWithTheCloseOnesAndChangeNothing) {
       {{"key", "set", "A", "macro:Nothing"}, "no macros"},
       {{"key", "set", "A", "launch:rockets"}, "accepted: default, disabled"},
       {{"key", "set", "--profile", "5", "A", "default"}, "--profile takes 0, 1 or 2"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.said);
-    const CliResult result = Sim(c.args);
-    EXPECT_EQ(result.exitCode, 3);
-    EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
-  }
+  }, 3);
   EXPECT_EQ(Dump("keytable0"), before);
 }
 

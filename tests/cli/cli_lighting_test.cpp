@@ -59,10 +59,7 @@ TEST_F(CliLighting, PerKeyColoursNeedTheCustomEffect) {
 
 TEST_F(CliLighting, BadValuesAreRefusedAndWriteNothing) {
   const std::string before = Dump("lighting0");
-  const struct {
-    std::vector<std::string> args;
-    const char* said;
-  } cases[] = {
+  ExpectRefusals({
       {{"lighting", "effect", "99"}, "does not offer effect 99"},
       {{"lighting", "brightness", "5"}, "from 0 to 4"},
       {{"lighting", "speed", "0"}, "from 1 to 4"},
@@ -70,13 +67,7 @@ TEST_F(CliLighting, BadValuesAreRefusedAndWriteNothing) {
       {{"lighting", "colour", "red"}, "RRGGBB"},
       {{"lighting", "multicolour", "maybe"}, "on or off"},
       {{"lighting", "key", "Esc", "ff00"}, "RRGGBB"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.said);
-    const CliResult result = Sim(c.args);
-    EXPECT_EQ(result.exitCode, 3);
-    EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
-  }
+  }, 3);
   EXPECT_EQ(Dump("lighting0"), before);
 }
 

@@ -51,10 +51,7 @@ TEST_F(CliMacro, DeletingAMacroInUseAsksAndNoKeepsIt) {
 TEST_F(CliMacro, BadMacrosAreRefusedBeforeTheKeyboardIsTouched) {
   ASSERT_EQ(Sim({"macro", "add", "Taken", "+A"}).exitCode, 0);
   const std::string before = Dump("macros");
-  const struct {
-    std::vector<std::string> args;
-    const char* said;
-  } cases[] = {
+  ExpectRefusals({
       {{"macro", "add", "Slow", "+A", "40960", "-A"}, "40950"},
       {{"macro", "add", "Empty"}, "at least one action"},
       {{"macro", "add", "Dangling", "+A", "10"}, "followed by an action"},
@@ -64,13 +61,7 @@ TEST_F(CliMacro, BadMacrosAreRefusedBeforeTheKeyboardIsTouched) {
       {{"macro", "add", std::string(250, 'n'), "+A"}, "1 to 249"},
       {{"macro", "add", "Loop", "--cycles", "0", "+A"}, "--cycles"},
       {{"macro", "show", "Missing"}, "\"Taken\""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.said);
-    const CliResult result = Sim(c.args);
-    EXPECT_EQ(result.exitCode, 3);
-    EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
-  }
+  }, 3);
   EXPECT_EQ(Dump("macros"), before);
 }
 
