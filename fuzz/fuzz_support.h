@@ -1,0 +1,93 @@
+#pragma once
+
+// Pieces the fuzz targets share: a property check, a prompt that answers No, a writer that keeps the bytes instead of writing them, a scratch file for parsers that
+// read from a path, and a reader that splits one input into the several values a target needs.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "keyboard_data/file_writer.h"
+#include "shell/prompt.h"
+
+namespace keyvane::fuzz {
+
+// Stops the run when a property every input must keep is broken: libFuzzer and the replay driver
+// both report the abort with the input that caused it.
+inline void Require(bool holds) {
+  if (!holds) __builtin_trap();
+}
+
+class SilentPrompt : public Prompt {
+ public:
+  void Message(const std::string& /*text*/) override { ++messages; }
+  bool AskYesNo(const std::string& /*text*/) override { return false; }
+  int messages = 0;
+};
+
+// Keeps the last replaced content in memory: nothing the fuzzer produces reaches the disk.
+class MemoryWriter : public FileWriter {
+ public:
+  bool Replace(const std::string& /*path*/, std::string_view bytes) override {
+    content.assign(bytes);
+    return true;
+  }
+  std::string content;
+};
+
+// A file of this process in the fastest temporary folder there is; removed when the process ends
+// normally (a crashing run leaves it for the post-mortem).
+class ScratchFile {
+ public:
+  ScratchFile() {
+    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    path_ = std::string(folder) + "/keyvane_fuzz_" + std::to_string(getpid());
+  }
+  ~ScratchFile() { std::remove(path_.c_str()); }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  // Replaces the file's content; false when it cannot be written.
+  bool Write(const uint8_t* data, size_t size) {
+    std::FILE* file = std::fopen(path_.c_str(), "wb");
+    if (!file) return false;
+    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Takes values off the front of the input; past its end every value reads as zero.
+class InputReader {
+ public:
+  InputReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+  uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+  uint16_t Word() {
+    const uint16_t low = Byte();
+    return static_cast<uint16_t>(low | (Byte() << 8));
+  }
+  // Up to `count` bytes, fewer when the input ends first.
+  std::string_view Bytes(size_t count) {
+    const size_t taken = std::min(count, size_ - at_);
+    std::string_view bytes(reinterpret_cast<const char*>(data_ + at_), taken);
+    at_ += taken;
+    return bytes;
+  }
+  std::string_view Rest() { return Bytes(size_ - at_); }
+  size_t Remaining() const { return size_ - at_; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t at_ = 0;
+};
+
+}  // namespace keyvane::fuzz
