@@ -57,6 +57,18 @@ TEST_F(CliLighting, PerKeyColoursNeedTheCustomEffect) {
   EXPECT_EQ(Dump("colours0").substr(91 * 6, 6), "0000ff");
 }
 
+TEST_F(CliLighting, BaseColourRepaintsTheKeysThatFollowItAndModesAreKept) {
+  ASSERT_EQ(Sim({"lighting", "effect", "20"}).exitCode, 0);
+  ASSERT_EQ(Sim({"lighting", "key", "Esc", "ff0000"}).exitCode, 0);
+  ASSERT_EQ(Sim({"lighting", "base", "00ff00"}).exitCode, 0);
+  EXPECT_EQ(Dump("lighting0").substr(9 * 2, 6), "00ff00");
+  const std::string colours = Dump("colours0");
+  EXPECT_EQ(colours.substr(1 * 6, 6), "ff0000") << "Esc was painted by hand";
+  EXPECT_EQ(colours.substr(53 * 6, 6), "00ff00") << "A follows the base colour";
+  ASSERT_EQ(Sim({"lighting", "mode", "3"}).exitCode, 0);
+  EXPECT_NE(Sim({"--json", "lighting"}).out.find(R"("customMode": 3)"), std::string::npos);
+}
+
 TEST_F(CliLighting, BadValuesAreRefusedAndWriteNothing) {
   const std::string before = Dump("lighting0");
   ExpectRefusals({
