@@ -6,6 +6,7 @@
 #include "cli/cli_values.h"
 #include "keyboard_data/key_codes.h"
 #include "keyboard_data/profile_set.h"
+#include "platform/utf16.h"
 
 namespace keyvane::cli {
 namespace {
@@ -164,7 +165,9 @@ int CmdKeys(Run& run, const Args& givenArgs) {
       json.Member("assignment", meaning);
       json.EndObject();
     } else {
-      run.out << "  " << name << std::string(name.size() < 14 ? 14 - name.size() : 1, ' ') << meaning << "\n";
+      // Arrow keys are named with arrows: pad by characters, not bytes, to keep the column.
+      const size_t width = Utf16Length(name);
+      run.out << "  " << name << std::string(width < 14 ? 14 - width : 1, ' ') << meaning << "\n";
     }
   }
   json.EndArray();
