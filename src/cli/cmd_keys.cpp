@@ -146,6 +146,10 @@ int CmdKeys(Run& run, const Args& givenArgs) {
   json.BeginArray();
   std::lock_guard<std::recursive_mutex> lock(session.working.lock);
   if (!run.options.json) run.out << "profile " << profile << "\n";
+  // The assignment column starts after the longest key name; arrow keys are named with arrows, so
+  // names are measured in characters, not bytes.
+  size_t column = 0;
+  for (const int code : keys) column = std::max(column, Utf16Length(KeyCodeName(code, run.texts)) + 2);
   for (const int code : keys) {
     const int index = IndexOfCode(code);
     const KeyAssignment* record = RecordOf(session.working, profile, index);
@@ -165,9 +169,7 @@ int CmdKeys(Run& run, const Args& givenArgs) {
       json.Member("assignment", meaning);
       json.EndObject();
     } else {
-      // Arrow keys are named with arrows: pad by characters, not bytes, to keep the column.
-      const size_t width = Utf16Length(name);
-      run.out << "  " << name << std::string(width < 14 ? 14 - width : 1, ' ') << meaning << "\n";
+      run.out << "  " << name << std::string(column - Utf16Length(name), ' ') << meaning << "\n";
     }
   }
   json.EndArray();

@@ -43,8 +43,19 @@ TEST_F(CliKeys, KeysListsWhatEachKeyDoes) {
   ASSERT_EQ(Sim({"key", "set", "Num 7", "media:Mute"}).exitCode, 0);
   const CliResult keys = Sim({"keys"});
   ASSERT_EQ(keys.exitCode, 0) << keys.err;
-  EXPECT_NE(keys.out.find("Num 7         media:Mute"), std::string::npos) << keys.out;
-  EXPECT_NE(keys.out.find("Page Up       default"), std::string::npos);
+  // One column for every assignment, after the longest name ("Previous Track").
+  const auto columnOf = [&](const std::string& line, const std::string& assignment) -> long {
+    const size_t at = keys.out.find("\n  " + line + " ");
+    if (at == std::string::npos) return -1;
+    const size_t end = keys.out.find('\n', at + 1);
+    const size_t found = keys.out.find(assignment, at);
+    if (found == std::string::npos || found > end) return -1;
+    return static_cast<long>(found - at);
+  };
+  const long column = columnOf("Num 7", "media:Mute");
+  EXPECT_GT(column, 0) << keys.out;
+  EXPECT_EQ(columnOf("Page Up", "default"), column);
+  EXPECT_EQ(columnOf("Previous Track", "default"), column);
 }
 
 TEST_F(CliKeys, WrongNamesAreRefusedWithTheCloseOnesAndChangeNothing) {
