@@ -9,6 +9,7 @@
 #include "keyboard_data/download.h"
 #include "keyboard_data/key_codes.h"
 #include "keyboard_data/macro_area.h"
+#include "keyboard_data/macro_references.h"
 #include "keyboard_data/profile_set.h"
 #include "platform/utf16.h"
 
@@ -228,6 +229,8 @@ int Delete(Run& run, const std::string& name) {
       return run.Fail(kExitDeclined, "macro \"" + name + "\" not deleted: keys still play it");
     }
     session.working.macros.erase(session.working.macros.begin() + position);
+    // Keys that played it go back to their default instead of playing the macro now first.
+    RepairMacroReferences(session.working);
   }
   const int result = ApplyEdits(run);
   if (result != kExitDone) return result;

@@ -38,6 +38,7 @@ TEST_F(CliMacro, KeysPlayMacrosByTheirPositionInTheArea) {
 TEST_F(CliMacro, DeletingAMacroInUseAsksAndNoKeepsIt) {
   ASSERT_EQ(Sim({"macro", "add", "One", "+A", "-A"}).exitCode, 0);
   ASSERT_EQ(Sim({"key", "set", "F1", "macro:One"}).exitCode, 0);
+  const std::string factoryF1 = EntryAt(Dump("keytable1"), PositionOf(Dump("keytable1"), "02023a"));
   const CliResult declined = Sim({"macro", "delete", "One"});
   EXPECT_EQ(declined.exitCode, 5);
   EXPECT_NE(declined.err.find("[y/N] no"), std::string::npos) << declined.err;
@@ -46,6 +47,11 @@ TEST_F(CliMacro, DeletingAMacroInUseAsksAndNoKeepsIt) {
   const CliResult deleted = Sim({"--yes", "macro", "delete", "one"});
   EXPECT_EQ(deleted.exitCode, 0) << deleted.err;
   EXPECT_EQ(Dump("macros").substr(8, 4), "0000");
+  // F1 goes back to its own function rather than playing whatever macro comes first.
+  const size_t f1 = PositionOf(Dump("keytable1"), "02023a");
+  EXPECT_EQ(EntryAt(Dump("keytable0"), f1), factoryF1);
+  EXPECT_NE(Sim({"keys"}).out.find("F1 "), std::string::npos);
+  for (const std::string line : {"macro:#", "macro:One"}) EXPECT_EQ(Sim({"keys"}).out.find(line), std::string::npos);
 }
 
 TEST_F(CliMacro, BadMacrosAreRefusedBeforeTheKeyboardIsTouched) {
