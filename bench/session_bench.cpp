@@ -22,7 +22,7 @@
 namespace keyvane {
 namespace {
 
-constexpr int kLatencyMs = 1;
+constexpr int kLatencyMs = 1;  // the keyboard's answer time in the benchmarks with a floor
 constexpr double kEndWritePauseMs = 10.0;
 
 class QuietPrompt : public Prompt {
@@ -74,8 +74,8 @@ struct BenchSession {
     AppPaths paths;
     paths.documentsFolder = folder + "/";
     paths.userSkinFolder = folder + "/Skins/";
-    session = std::make_unique<KeyvaneSession>(keyboard, paths, LanguageTexts(), window, prompt, writer,
-                                               SessionOptions{true});
+    // A normal start: started in the tray the watcher would first pause 10 ms on purpose.
+    session = std::make_unique<KeyvaneSession>(keyboard, paths, LanguageTexts(), window, prompt, writer);
     window.session = session.get();
   }
   ~BenchSession() {
@@ -142,6 +142,23 @@ void BM_Apply(benchmark::State& state) {
   Report(state, totalMs, floorMs);
 }
 BENCHMARK(BM_Apply)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same Apply against a keyboard that answers at once: what remains is the utility's own work
+// (encoding, the durable save of the working file) and the fixed pause.
+void BM_ApplyInstantKeyboard(benchmark::State& state) {
+  BenchSession bench(kAcceptedKeyboards[0]);
+  bench.session->StartWatchers();
+  bench.window.WaitForArrival();
+  bench.session->StopWatchers();
+  int round = 0;
+  for (auto _ : state) {
+    SetAssignment(bench.session->working, 0, IndexOfCode(0x1E), AssignmentKind::kSingleKey, 0,
+                  (++round % 2) ? 0x30 : 0x31);
+    bench.session->MarkModified();
+    if (!bench.session->Apply()) state.SkipWithError("apply failed");
+  }
+}
+BENCHMARK(BM_ApplyInstantKeyboard)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace keyvane
