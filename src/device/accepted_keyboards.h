@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 namespace keyvane {
 
@@ -34,10 +34,6 @@ const KeyboardModel* FindAcceptedKeyboard(uint16_t vendorId, uint16_t productId)
 
 // True when the "vid_" and "pid_" markers of a device path (any letter case, hexadecimal, 0 when a
 // marker is absent) name an accepted keyboard.
-bool MatchPath(std::string_view path);
-
-// The hexadecimal number after `marker` in `path`, found without regard to case; 0 when the marker
-// is absent or no hex digit follows it.
-uint32_t HexAfterMarker(std::string_view path, std::string_view marker);
+bool MatchPath(const std::string& path);
 
 }  // namespace keyvane
