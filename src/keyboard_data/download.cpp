@@ -69,19 +69,22 @@ bool Download(ProfileSet& download, const DownloadRequest& request, bool& macroD
                    channel.link.keyTableSize.load(), download.macros, tables[i].data());
   }
 
-  // Only the last key table's result is reported: the keyboard takes the group as a whole, and a
-  // failed command before it shows up there too.
+  // The group is sent whole even when one write fails, so the keyboard gets as much as it will
+  // take; but the download only counts as done when the macro area and every key table were
+  // accepted — a lost macro area must not pass for a finished Apply. The group's brackets carry
+  // nothing and are not examined.
   (void)BeginWrite(channel.link);
-  (void)WriteMacroArea(channel.link, area.data(), area.size());
-  int lastResult = kResultNoAnswer;
+  bool accepted = WriteMacroArea(channel.link, area.data(), area.size()) == kResultOk;
   for (size_t i = 0; i < profiles.size(); ++i) {
-    lastResult = WriteKeyTable(channel.link, profiles[i], tables[i].data());
+    accepted = WriteKeyTable(channel.link, profiles[i], tables[i].data()) == kResultOk && accepted;
   }
   (void)EndWrite(channel.link);
 
   if (!names) channel.prompt.Message(channel.texts.Get("EXTRA_PROFILE_SPACE_TIGHT"));
-  macroDeleted = false;
-  return lastResult == kResultOk;
+  // After a failed download the keyboard may still hold keys of a deleted macro: the next one must
+  // again rewrite every profile.
+  if (accepted) macroDeleted = false;
+  return accepted;
 }
 
 bool PrepareDownload(ProfileSet& working, ProfileSet& download, const DownloadRequest& request,

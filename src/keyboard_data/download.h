@@ -36,8 +36,8 @@ struct DownloadChannel {
 bool MacroInUse(ProfileSet& working, const MacroRecord& record, bool& macroDeleted, Prompt& prompt,
                 const LanguageTexts& texts);
 
-// Downloads the download set. While `macroDeleted` is set every profile is written; every download
-// clears it. True when the last key table was accepted.
+// Downloads the download set. While `macroDeleted` is set every profile is written; a download the
+// keyboard accepted clears it. True when the macro area and every key table were accepted.
 bool Download(ProfileSet& download, const DownloadRequest& request, bool& macroDeleted,
               const DownloadChannel& channel);
 // Makes the download set a copy of the working set (header rewritten, string offsets stored) and

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "keyboard_data/macro_area.h"
 #include "keyboard_fixture.h"
 
@@ -140,20 +142,44 @@ TEST_P(DownloadTest, UnknownActiveProfileWritesNothing) {
 
 uint64_t Chunks(size_t bytes) { return (bytes + 55) / 56; }
 
-TEST_P(DownloadTest, ResultIsThatOfTheLastKeyTable) {
+TEST_P(DownloadTest, ResultCountsEveryWriteAndTheGroupIsAlwaysSentWhole) {
   const uint64_t areaChunks = Chunks(MacroAreaSizes(working.macros).withNames);
   const uint64_t tableChunks = Chunks(static_cast<size_t>(GetParam().keyTableSize));
-  // A refused begin or macro area is not examined: the keyboard's last answer decides.
+  const uint64_t groupSize = 1 + areaChunks + tableChunks + 1;
+  // A refused begin carries nothing and is not examined.
   Sim().RefuseRequest(Sim().RequestCount() + 1, 255);
-  Sim().RefuseRequest(Sim().RequestCount() + 2, 254);
   EXPECT_TRUE(PrepareDownload(working, download, Request(), macroDeleted, Channel()));
-  // Refusing the last chunk of the key table fails the download, and the end is still sent.
-  const uint64_t lastTableChunk = Sim().RequestCount() + 1 + areaChunks + tableChunks;
-  Sim().RefuseRequest(lastTableChunk, 255);
+  // A refused macro area fails the download: its transfer stops at the refused chunk, but the key
+  // table and the end are still sent.
+  uint64_t start = Sim().RequestCount();
+  Sim().RefuseRequest(start + 2, 254);
   EXPECT_FALSE(PrepareDownload(working, download, Request(), macroDeleted, Channel()));
-  EXPECT_EQ(Sim().RequestCount(), lastTableChunk + 1);
+  EXPECT_EQ(Sim().RequestCount(), start + 1 + 1 + tableChunks + 1);
+  // So does a refused last chunk of the key table.
+  start = Sim().RequestCount();
+  Sim().RefuseRequest(start + 1 + areaChunks + tableChunks, 255);
+  EXPECT_FALSE(PrepareDownload(working, download, Request(), macroDeleted, Channel()));
+  EXPECT_EQ(Sim().RequestCount(), start + groupSize);
   keyboard->link.present = 0;
   EXPECT_FALSE(PrepareDownload(working, download, Request(), macroDeleted, Channel()));
+}
+
+TEST_P(DownloadTest, AFailedDownloadKeepsEveryProfileDueAfterADeletedMacro) {
+  macroDeleted = true;
+  keyboard->link.present = 0;
+  EXPECT_FALSE(PrepareDownload(working, download, Request(), macroDeleted, Channel()));
+  EXPECT_TRUE(macroDeleted) << "the keyboard may still play the deleted macro";
+  keyboard->link.present = 1;
+  Sim().ClearTrace();
+  EXPECT_TRUE(PrepareDownload(working, download, Request(), macroDeleted, Channel()));
+  EXPECT_FALSE(macroDeleted);
+  std::set<int> profilesWritten;
+  for (const SimTraceEntry& entry : Sim().Trace()) {
+    if (entry.direction == SimDirection::ToKeyboard && entry.report[3] == 8) {
+      profilesWritten.insert((entry.report[5] | entry.report[6] << 8) / 512);
+    }
+  }
+  EXPECT_EQ(profilesWritten, (std::set<int>{0, 1, 2}));
 }
 
 TEST_P(DownloadTest, ImportReplacesSavesAndDownloadsEveryProfile) {
