@@ -35,10 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IniDocument document = IniDocument::FromBytes(bytes);
 
   const std::vector<std::string> contents = Contents(document);
+  // Small capacities cut values inside characters of every length; the first keys are enough, and
+  // keep large inputs fast.
+  size_t cutsLeft = 32;
   for (const std::string& section : document.SectionNames()) {
     for (const std::string& key : document.KeyNames(section)) {
       Require(document.Get(section, key).has_value());
-      // Small capacities cut values inside characters of every length.
+      if (cutsLeft == 0) continue;
+      --cutsLeft;
       for (size_t capacity : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{260}}) {
         (void)document.GetString(section, key, "default", capacity);
       }

@@ -1,6 +1,7 @@
 // Key tables read back from a keyboard, measured against a factory table that may be just as odd:
 // the first byte picks the model and the bank, then come the keyboard's table and, when the input
 // is long enough, the factory table (otherwise the built-in one).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,12 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   uint8_t table[512] = {};
   const std::string_view tableBytes = input.Bytes(sizeof(table));
-  std::memcpy(table, tableBytes.data(), tableBytes.size());
+  std::copy(tableBytes.begin(), tableBytes.end(), table);
   DefaultKeyTable factory;
   const std::string_view factoryBytes = input.Bytes(factory.bytes.size());
   if (!factoryBytes.empty()) {
     factory.bytes.fill(0);
-    std::memcpy(factory.bytes.data(), factoryBytes.data(), factoryBytes.size());
+    std::copy(factoryBytes.begin(), factoryBytes.end(), factory.bytes.begin());
   }
 
   for (int position = 0; position < model.keyCount; ++position) {

@@ -70,9 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   memory.info[kInfoMacroUnitsPos] = static_cast<uint8_t>(units);
   memory.macroArea.assign(units * kSimMacroUnit, 0);
   const std::string_view area = input.Bytes(memory.macroArea.size());
-  std::memcpy(memory.macroArea.data(), area.data(), area.size());
+  std::copy(area.begin(), area.end(), memory.macroArea.begin());
   const std::string_view tables = input.Bytes(memory.keyTables.size());
-  std::memcpy(memory.keyTables.data(), tables.data(), tables.size());
+  std::copy(tables.begin(), tables.end(), memory.keyTables.begin());
   Require(keyboard.simulated.SetMemory(memory));
 
   KeyboardFacts facts;

@@ -1,6 +1,7 @@
 // Answers lost or refused (status 255 or 254) at a chosen exchange of a download, of a keyboard read
 // and of a lighting write group, and a keyboard whose writes stall. The results say which of these
 // happened, nothing is left half-saved, and the same work succeeds once the keyboard behaves.
+#include <ostream>
 #include <thread>
 
 #include "device/device_commands.h"
@@ -25,6 +26,7 @@ struct FaultCase {
 };
 
 std::string CaseName(const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; }
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 class AnswerFaults : public FaultFixture, public ::testing::WithParamInterface<FaultCase> {
  protected:

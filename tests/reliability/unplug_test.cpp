@@ -2,6 +2,8 @@
 // group, at a chosen report. Every call comes back, says it failed (unless the part that counts was
 // already done), leaves a working file that loads with what was last saved, and a re-plugged
 // keyboard takes the same work again.
+#include <ostream>
+
 #include "device/device_commands.h"
 #include "lighting/lighting_device.h"
 #include "reliability/fault_fixture.h"
@@ -17,6 +19,7 @@ struct UnplugCase {
 };
 
 std::string CaseName(const ::testing::TestParamInfo<UnplugCase>& info) { return info.param.name; }
+void PrintTo(const UnplugCase& c, std::ostream* out) { *out << c.name; }
 
 // --- download -------------------------------------------------------------------------------------
 
