@@ -97,6 +97,8 @@ TEST_P(DownloadFaults, ApplyReportsTheFailureAndCanBeRepeated) {
 INSTANTIATE_TEST_SUITE_P(
     Exchanges, DownloadFaults,
     ::testing::Values(FaultCase{"BeginWriteRefused", kCmdBeginWrite, 0, Fault::kRefused},
+                      FaultCase{"MacroAreaRefused", kCmdWriteMacroArea, 0, Fault::kRefused},
+                      FaultCase{"MacroAreaUnanswered", kCmdWriteMacroArea, 0, Fault::kAllAnswersLost},
                       FaultCase{"KeyTableChunk3Refused", kCmdWriteKeyTable, 2, Fault::kRefused},
                       FaultCase{"KeyTableChunk3Refused254", kCmdWriteKeyTable, 2, Fault::kRefusedSecond},
                       FaultCase{"KeyTableChunk3Unanswered", kCmdWriteKeyTable, 2, Fault::kAllAnswersLost},
