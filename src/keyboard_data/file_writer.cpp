@@ -13,21 +13,30 @@ bool FileWriter::Replace(const std::string& path, std::string_view bytes) {
   return ReplaceFileContents(path, bytes);
 }
 
-bool WriteProfileFile(FileWriter& writer, const std::string& path, std::initializer_list<ByteSpan> pieces) {
+bool WriteProfileBytes(FileWriter& writer, const std::string& path, std::string_view bytes) {
   struct stat existing {};
   if (stat(path.c_str(), &existing) == 0 && (!S_ISREG(existing.st_mode) || access(path.c_str(), W_OK) != 0)) {
     return false;
   }
-  std::string bytes;
+  return writer.Replace(path, bytes);
+}
+
+bool JoinPieces(std::initializer_list<ByteSpan> pieces, std::string& bytes) {
   try {
     size_t total = 0;
     for (const ByteSpan& piece : pieces) total += piece.size;
+    bytes.clear();
     bytes.reserve(total);
     for (const ByteSpan& piece : pieces) bytes.append(static_cast<const char*>(piece.data), piece.size);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  return writer.Replace(path, bytes);
+  return true;
+}
+
+bool WriteProfileFile(FileWriter& writer, const std::string& path, std::initializer_list<ByteSpan> pieces) {
+  std::string bytes;
+  return JoinPieces(pieces, bytes) && WriteProfileBytes(writer, path, bytes);
 }
 
 }  // namespace keyvane

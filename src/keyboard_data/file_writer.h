@@ -25,5 +25,9 @@ struct ByteSpan {
 // The pieces, one after the other, as the new content of `path`. A file the user cannot write is
 // not replaced, as an in-place write would have failed on it.
 bool WriteProfileFile(FileWriter& writer, const std::string& path, std::initializer_list<ByteSpan> pieces);
+// The same for content already joined; safe to call from another thread than the one that built it.
+bool WriteProfileBytes(FileWriter& writer, const std::string& path, std::string_view bytes);
+// The pieces joined into `bytes`; false when memory runs out.
+bool JoinPieces(std::initializer_list<ByteSpan> pieces, std::string& bytes);
 
 }  // namespace keyvane

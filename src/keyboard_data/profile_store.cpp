@@ -78,18 +78,8 @@ bool HeaderIsValid(const ProfileImageHeader& header, long long fileSize) {
 }
 
 bool SaveSet(ProfileSet& working, const std::string& path, FileWriter& writer) {
-  if (!working.image) return false;
-  std::vector<uint8_t> strings;
-  try {
-    strings = BuildStringArea(working);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  WriteImageHeader(*working.image, working.MacroCount(), working.stringBytes, 0);
-  return WriteProfileFile(writer, path,
-                             {{working.image.get(), kImageSize},
-                              {working.macros.data(), working.macros.size() * sizeof(MacroRecord)},
-                              {strings.data(), strings.size()}});
+  std::string bytes;
+  return ProfileFileBytes(working, bytes) && WriteProfileBytes(writer, path, bytes);
 }
 
 // The keyboard's macro area, or an empty list when it holds none. False when a read fails.
@@ -182,6 +172,23 @@ bool LoadFile(const std::string& path, ProfileSet& target) {
   target.SwapContents(loaded);
   return true;
 }
+
+bool ProfileFileBytes(ProfileSet& set, std::string& bytes) {
+  if (!set.image) return false;
+  std::vector<uint8_t> strings;
+  try {
+    strings = BuildStringArea(set);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  WriteImageHeader(*set.image, set.MacroCount(), set.stringBytes, 0);
+  return JoinPieces({{set.image.get(), kImageSize},
+                     {set.macros.data(), set.macros.size() * sizeof(MacroRecord)},
+                     {strings.data(), strings.size()}},
+                    bytes);
+}
+
+bool WorkingFileExists(const AppPaths& paths) { return FileExists(WorkingFilePath(paths)); }
 
 bool SaveWorking(ProfileSet& working, bool takeLock, const AppPaths& paths, FileWriter& writer) {
   std::unique_lock<std::recursive_mutex> hold(working.lock, std::defer_lock);

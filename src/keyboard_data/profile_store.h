@@ -36,6 +36,11 @@ int ValidateFile(const std::string& path, Prompt& prompt, const LanguageTexts& t
 // was read and every count and offset proved sound; on failure `target` is unchanged. The caller
 // holds the target's lock.
 bool LoadFile(const std::string& path, ProfileSet& target);
+// What a save of `set` writes: the image with its header rewritten from the counts, the macro area
+// and the string area (whose offsets go into the records). The caller holds the set's lock.
+bool ProfileFileBytes(ProfileSet& set, std::string& bytes);
+// The working file is made only from the keyboard; saves replace it but never create it.
+bool WorkingFileExists(const AppPaths& paths);
 // Writes the working set to the working file; a missing working file is not created here.
 bool SaveWorking(ProfileSet& working, bool takeLock, const AppPaths& paths, FileWriter& writer);
 bool SaveWorkingAs(ProfileSet& working, bool takeLock, const std::string& path, FileWriter& writer);

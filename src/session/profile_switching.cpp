@@ -1,8 +1,11 @@
 // Tracking and switching the keyboard's active profile, reloading the working set from the
 // keyboard, and Apply.
+#include <future>
 #include <mutex>
+#include <string>
 
 #include "keyboard_data/download.h"
+#include "keyboard_data/file_writer.h"
 #include "keyboard_data/profile_store.h"
 #include "session/keyvane_session.h"
 
@@ -51,14 +54,20 @@ bool KeyvaneSession::Apply() {
   bool done = true;
   if (applyPending) {
     std::lock_guard<std::recursive_mutex> lock(working.lock);
-    const bool saved = SaveWorking(working, false, paths, writer_);
+    // The file's bytes are taken under the lock; writing them to disk (with its flushes) then runs
+    // while the keyboard is busy with the download, instead of before it.
+    std::string bytes;
+    const bool built = WorkingFileExists(paths) && ProfileFileBytes(working, bytes);
+    std::future<bool> saved = std::async(std::launch::async, [&] {
+      return built && WriteProfileBytes(writer_, WorkingFile(), bytes);
+    });
     DownloadRequest request;
     request.allProfiles = false;
     request.activeProfile = ActiveProfile();
     request.macroCapacity = notification.macroAreaSize;
     const DownloadChannel channel{link, defaultKeyTable, prompt_, texts};
     const bool downloaded = PrepareDownload(working, download, request, macroDeleted, channel);
-    done = saved && downloaded;
+    done = saved.get() && downloaded;
     // A failed save or download keeps Apply enabled so the user can try again.
     if (done) applyPending = false;
   }
