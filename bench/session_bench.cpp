@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -68,6 +69,10 @@ class ArrivalWindow : public NoWindow {
 
 struct BenchSession {
   explicit BenchSession(const KeyboardModel& model) : keyboard(model) {
+    // The simulated keyboard's answers become readable at a time, and the kernel may wake a timed
+    // wait up to 50 µs late; a real keyboard's answer wakes the reader by its arrival. Without the
+    // slack (inherited by the watcher threads) the floor is the simulator's latency alone.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     keyboard.SetTraceLimit(0);
     char pattern[] = "/tmp/keyvane-bench-XXXXXX";
     folder = mkdtemp(pattern);
