@@ -8,6 +8,7 @@
 #include "keyboard_data/file_writer.h"
 #include "keyboard_data/profile_store.h"
 #include "session/keyvane_session.h"
+#include "shell/safe_format.h"
 
 namespace keyvane {
 
@@ -67,7 +68,10 @@ bool KeyvaneSession::Apply() {
     request.macroCapacity = notification.macroAreaSize;
     const DownloadChannel channel{link, defaultKeyTable, prompt_, texts};
     const bool downloaded = PrepareDownload(working, download, request, macroDeleted, channel);
-    done = saved.get() && downloaded;
+    const bool savedToFile = saved.get();
+    // The previous working file is still there; the user learns that this edit is not in it.
+    if (!savedToFile) prompt_.Message(FormatWithText(texts.Get("PROFILE_SAVE_ERROR"), WorkingFile()));
+    done = savedToFile && downloaded;
     // A failed save or download keeps Apply enabled so the user can try again.
     if (done) applyPending = false;
   }

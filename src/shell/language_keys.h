@@ -87,6 +87,8 @@ inline constexpr LoadedLanguageKey kLoadedLanguageKeys[] = {
     {"MAIN_BUTTON_PALVEN_VER",        ""},
     {"MAIN_PROMPT_DEFAULT",           "Do you want to restore the default settings?"},
     {"MAIN_PROMPT_INPORT",            "File format error, import failed! "},
+    // Ours: the working file could not be written (%s = the file); Apply stays enabled.
+    {"PROFILE_SAVE_ERROR",            "The settings could not be saved to %s. Check that the folder can be written and the disk is not full, then apply again."},
     {"MAIN_SWITCH_FUNCTION_TEXT",     "Switch to the color keys mode"},
     {"MAIN_SWITCH_COLOR_TEXT",        "Switch to the function keys mode"},
     {"MAIN_DEFAULT_MATRIX_PROMPT",    "Reads the default keyboard layout failure"},

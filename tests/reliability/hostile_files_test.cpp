@@ -103,20 +103,13 @@ class FillingDiskWriter : public FileWriter {
   int refused = 0;
 };
 
-class UnwritableWorkingFile : public ::testing::Test {
+class UnwritableWorkingFile : public SessionFixture {
  protected:
   void SetUp() override {
-    keyboard = std::make_unique<SimulatedKeyboard>(kAcceptedKeyboards[0]);
-    AppPaths paths;
-    paths.documentsFolder = folder.path() + "/";
-    paths.userSkinFolder = folder.path() + "/Skins/";
-    paths.userColourPrefix = std::string(KEYVANE_SOURCE_DIR) + "/resources/Skins/UserDengColor_";
-    session = std::make_unique<KeyvaneSession>(*keyboard, paths, TestTexts(), window, prompt, writer);
-    window.session = session.get();
-    session->StartWatchers();
-    ASSERT_TRUE(window.WaitFor([&] { return window.arrivals >= 1; }));
+    writerInUse = &filling;
+    MakeSession(kAcceptedKeyboards[0]);
+    StartAndWaitForArrival();
   }
-  void TearDown() override { session->StopWatchers(); }
 
   void RemapKey(int code, uint32_t to) {
     ASSERT_TRUE(SetAssignment(session->working, 0, IndexOfCode(code), AssignmentKind::kSingleKey, 0, to));
@@ -127,13 +120,13 @@ class UnwritableWorkingFile : public ::testing::Test {
     EXPECT_TRUE(LoadFile(session->WorkingFile(), loaded));
     return loaded.image ? RecordOf(loaded, 0, IndexOfCode(code))->kind : 0xFFFF;
   }
+  // The user was told that the working file could not be written, and where it is.
+  void ExpectToldOfTheFailedSave() {
+    ASSERT_FALSE(prompt.messages.empty());
+    EXPECT_NE(prompt.messages.back().find(session->WorkingFile()), std::string::npos) << prompt.messages.back();
+  }
 
-  TempFolder folder;
-  ScriptedPrompt prompt;
-  FillingDiskWriter writer;
-  RecordingWindow window;
-  std::unique_ptr<SimulatedKeyboard> keyboard;
-  std::unique_ptr<KeyvaneSession> session;
+  FillingDiskWriter filling;
 };
 
 TEST_F(UnwritableWorkingFile, AFullDiskKeepsTheLastSavedFileAndApplyPending) {
@@ -141,17 +134,18 @@ TEST_F(UnwritableWorkingFile, AFullDiskKeepsTheLastSavedFileAndApplyPending) {
   ASSERT_TRUE(session->Apply());
   const std::string saved = TempFolder::Read(session->WorkingFile());
 
-  writer.full = true;
+  filling.full = true;
   RemapKey(0x1F, 0x31);
   EXPECT_FALSE(session->Apply());
-  EXPECT_GE(writer.refused, 1);
+  EXPECT_GE(filling.refused, 1);
+  ExpectToldOfTheFailedSave();
   EXPECT_TRUE(session->applyPending) << "Apply stays enabled: the edit is not saved";
   EXPECT_EQ(TempFolder::Read(session->WorkingFile()), saved);
   EXPECT_EQ(KindInFile(0x1E), static_cast<uint16_t>(AssignmentKind::kSingleKey));
   EXPECT_EQ(KindInFile(0x1F), static_cast<uint16_t>(AssignmentKind::kDefault));
 
   // Room again: the same Apply saves both edits.
-  writer.full = false;
+  filling.full = false;
   ASSERT_TRUE(session->Apply());
   EXPECT_FALSE(session->applyPending);
   EXPECT_EQ(KindInFile(0x1F), static_cast<uint16_t>(AssignmentKind::kSingleKey));
@@ -162,13 +156,13 @@ TEST_F(UnwritableWorkingFile, AFullDiskAtArrivalLeavesTheLastSavedFile) {
   ASSERT_TRUE(session->Apply());
   const std::string saved = TempFolder::Read(session->WorkingFile());
 
-  writer.full = true;
+  filling.full = true;
   EXPECT_TRUE(session->ReloadFromKeyboard(false));
-  EXPECT_GE(writer.refused, 1);
+  EXPECT_GE(filling.refused, 1);
   EXPECT_EQ(TempFolder::Read(session->WorkingFile()), saved);
   EXPECT_EQ(KindInFile(0x1E), static_cast<uint16_t>(AssignmentKind::kSingleKey));
 
-  writer.full = false;
+  filling.full = false;
   EXPECT_TRUE(session->ReloadFromKeyboard(false));
   std::lock_guard<std::recursive_mutex> lock(session->working.lock);
   EXPECT_EQ(RecordOf(session->working, 0, IndexOfCode(0x1E))->kind,
@@ -184,6 +178,7 @@ TEST_F(UnwritableWorkingFile, AReadOnlyFolderKeepsTheFile) {
   ASSERT_EQ(chmod(folderPath.c_str(), 0555), 0);
   RemapKey(0x1F, 0x31);
   EXPECT_FALSE(session->Apply());
+  ExpectToldOfTheFailedSave();
   EXPECT_TRUE(session->applyPending);
   chmod(folderPath.c_str(), 0755);
   EXPECT_EQ(TempFolder::Read(session->WorkingFile()), saved);
@@ -197,6 +192,7 @@ TEST_F(UnwritableWorkingFile, AWorkingFileReplacedByAFolderIsNotWrittenThrough) 
   ASSERT_EQ(mkdir(file.c_str(), 0755), 0);
   RemapKey(0x1F, 0x31);
   EXPECT_FALSE(session->Apply());
+  ExpectToldOfTheFailedSave();
   EXPECT_TRUE(session->applyPending);
   struct stat info {};
   ASSERT_EQ(stat(file.c_str(), &info), 0);

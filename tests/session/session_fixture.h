@@ -83,8 +83,8 @@ class SessionFixture : public ::testing::Test {
     paths.documentsFolder = folder.path() + "/";
     paths.userSkinFolder = folder.path() + "/Skins/";
     paths.userColourPrefix = std::string(KEYVANE_SOURCE_DIR) + "/resources/Skins/UserDengColor_";
-    session = std::make_unique<KeyvaneSession>(*keyboard, paths, TestTexts(), window, prompt, writer,
-                                               options);
+    session = std::make_unique<KeyvaneSession>(*keyboard, paths, TestTexts(), window, prompt,
+                                               writerInUse ? *writerInUse : writer, options);
     window.session = session.get();
   }
 
@@ -102,6 +102,8 @@ class SessionFixture : public ::testing::Test {
   TempFolder folder;
   ScriptedPrompt prompt;
   FileWriter writer;
+  // Set before MakeSession to save through another writer (one that fails, say).
+  FileWriter* writerInUse = nullptr;
   RecordingWindow window;
   std::unique_ptr<SimulatedKeyboard> keyboard;
   std::unique_ptr<KeyvaneSession> session;

@@ -63,7 +63,8 @@ TEST(LanguageTexts, KeyTablesHoldEachKeyOnce) {
   std::set<std::string_view> keys;
   for (const auto& k : kLoadedLanguageKeys) EXPECT_TRUE(keys.insert(k.key).second) << k.key;
   for (const auto& k : kDirectLanguageKeys) EXPECT_TRUE(keys.insert(k.key).second) << k.key;
-  EXPECT_EQ(std::size(kLoadedLanguageKeys), 71u);
+  // Every loaded text of the utility, and our own message for a working file that cannot be saved.
+  EXPECT_EQ(std::size(kLoadedLanguageKeys), 72u);
 }
 
 TEST(LanguageSection, ChoiceValues) {
