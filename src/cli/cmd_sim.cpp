@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "cli/cli.h"
+#include "keyboard_data/macro_area.h"
 
 namespace keyvane::cli {
 namespace {
@@ -21,7 +22,7 @@ constexpr const char* kParts[] = {"info", "keytables", "macros", "lighting", "co
 
 // The used part of a macro area: its own size when it carries the magic, else all of it.
 size_t UsedMacroBytes(const std::vector<uint8_t>& area) {
-  if (area.size() < 4 || (area[0] | (area[1] << 8)) != 0x55AA) return area.size();
+  if (area.size() < 4 || (area[0] | (area[1] << 8)) != kMacroAreaMagic) return area.size();
   return std::min<size_t>(area.size(), area[2] | (area[3] << 8));
 }
 
