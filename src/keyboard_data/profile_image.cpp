@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "device/factory_key_table.h"
 #include "keyboard_data/key_codes.h"
 #include "keyboard_data/macro_record.h"
 
@@ -11,25 +12,6 @@ namespace keyvane {
 namespace {
 
 // clang-format off
-// Factory key table of the first model: 119 entries in the keyboard's key order.
-constexpr uint8_t kBuiltInKeyTable[119][3] = {
-    {5,0,0},{5,0,0},{5,0,0},{5,0,0},{5,0,0},{5,0,0},{0,0,0},{0,0,0},                               // 0–7
-    {2,2,0x29},{2,2,0x35},{2,2,0x2b},{2,2,0x39},{2,1,0x02},{2,1,0x01},{0,0,0},{0,0,0},             // 8–15
-    {2,2,0x3a},{2,2,0x1e},{2,2,0x14},{2,2,0x04},{2,2,0x1d},{2,1,0x08},{0,0,0},{0,0,0},             // 16–23
-    {2,2,0x3b},{2,2,0x1f},{2,2,0x1a},{2,2,0x16},{2,2,0x1b},{2,1,0x04},{0,0,0},{0,0,0},             // 24–31
-    {2,2,0x3c},{2,2,0x20},{2,2,0x08},{2,2,0x07},{2,2,0x06},{2,2,0x2c},{2,2,0x46},{0,0,0},          // 32–39
-    {2,2,0x3d},{2,2,0x21},{2,2,0x15},{2,2,0x09},{2,2,0x19},{2,1,0x40},{2,2,0x47},{0,0,0},          // 40–47
-    {2,2,0x3e},{2,2,0x22},{2,2,0x17},{2,2,0x0a},{2,2,0x05},{5,2,0x02},{2,2,0x2e},{0,0,0},          // 48–55
-    {2,2,0x3f},{2,2,0x23},{2,2,0x1c},{2,2,0x0b},{2,2,0x11},{2,2,0x65},{2,2,0x48},{0,0,0},          // 56–63
-    {2,2,0x40},{2,2,0x24},{2,2,0x18},{2,2,0x0d},{2,2,0x10},{2,1,0x10},{2,2,0x49},{0,0,0},          // 64–71
-    {2,2,0x41},{2,2,0x25},{2,2,0x0c},{2,2,0x0e},{2,2,0x36},{2,2,0x50},{2,2,0x4a},{0,0,0},          // 72–79
-    {2,2,0x42},{2,2,0x26},{2,2,0x12},{2,2,0x0f},{2,2,0x37},{2,2,0x51},{2,2,0x4b},{0,0,0},          // 80–87
-    {2,2,0x43},{2,2,0x27},{2,2,0x13},{2,2,0x33},{2,2,0x38},{2,2,0x52},{2,2,0x4c},{0,0,0},          // 88–95
-    {2,2,0x44},{2,2,0x2d},{2,2,0x2f},{2,2,0x34},{2,1,0x20},{2,2,0x4f},{2,2,0x4d},{0,0,0},          // 96–103
-    {2,2,0x45},{2,2,0x2e},{2,2,0x30},{2,2,0x31},{2,2,0x28},{2,2,0x2a},{2,2,0x4e},{0,0,0},          // 104–111
-    {3,0xb6,0},{2,2,0x53},{2,2,0x5f},{2,2,0x5c},{2,2,0x59},{2,2,0x62},{2,2,0x56},                  // 112–118
-};
-
 // Written into every new image; never checked when read. Bytes 16–19 are the first model's vendor
 // and product id.
 constexpr uint8_t kDeviceBlock[32] = {
@@ -65,7 +47,7 @@ DeviceKeyEntry EncodeSingleKey(int code) {
 }  // namespace
 
 DefaultKeyTable::DefaultKeyTable() {
-  std::memcpy(bytes.data(), kBuiltInKeyTable, sizeof(kBuiltInKeyTable));
+  std::memcpy(bytes.data(), kFirstModelFactoryKeyTable, sizeof(kFirstModelFactoryKeyTable));
 }
 
 DeviceKeyEntry DefaultKeyTable::EntryAt(int position) const {

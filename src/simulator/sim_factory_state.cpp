@@ -1,31 +1,11 @@
 #include <algorithm>
 
+#include "device/factory_key_table.h"
 #include "simulator/sim_memory.h"
 
 namespace keyvane {
 
 namespace {
-
-// The factory key table of the 119-key keyboard, entries in key order, each the three bytes of its
-// key-table entry (kind, then two bytes): 02 02 u keyboard usage, 02 01 m modifier bit, 03 lo hi
-// consumer usage, 05 00 00 an Fn-layer key, 00 00 00 no key at that position.
-constexpr uint32_t kFactoryEntries[] = {
-    0x050000, 0x050000, 0x050000, 0x050000, 0x050000, 0x050000, 0x000000, 0x000000,  //   0-7
-    0x020229, 0x020235, 0x02022b, 0x020239, 0x020102, 0x020101, 0x000000, 0x000000,  //   8-15
-    0x02023a, 0x02021e, 0x020214, 0x020204, 0x02021d, 0x020108, 0x000000, 0x000000,  //  16-23
-    0x02023b, 0x02021f, 0x02021a, 0x020216, 0x02021b, 0x020104, 0x000000, 0x000000,  //  24-31
-    0x02023c, 0x020220, 0x020208, 0x020207, 0x020206, 0x02022c, 0x020246, 0x000000,  //  32-39
-    0x02023d, 0x020221, 0x020215, 0x020209, 0x020219, 0x020140, 0x020247, 0x000000,  //  40-47
-    0x02023e, 0x020222, 0x020217, 0x02020a, 0x020205, 0x050202, 0x02022e, 0x000000,  //  48-55
-    0x02023f, 0x020223, 0x02021c, 0x02020b, 0x020211, 0x020265, 0x020248, 0x000000,  //  56-63
-    0x020240, 0x020224, 0x020218, 0x02020d, 0x020210, 0x020110, 0x020249, 0x000000,  //  64-71
-    0x020241, 0x020225, 0x02020c, 0x02020e, 0x020236, 0x020250, 0x02024a, 0x000000,  //  72-79
-    0x020242, 0x020226, 0x020212, 0x02020f, 0x020237, 0x020251, 0x02024b, 0x000000,  //  80-87
-    0x020243, 0x020227, 0x020213, 0x020233, 0x020238, 0x020252, 0x02024c, 0x000000,  //  88-95
-    0x020244, 0x02022d, 0x02022f, 0x020234, 0x020120, 0x02024f, 0x02024d, 0x000000,  //  96-103
-    0x020245, 0x02022e, 0x020230, 0x020231, 0x020228, 0x02022a, 0x02024e, 0x000000,  // 104-111
-    0x03b600, 0x020253, 0x02025f, 0x02025c, 0x020259, 0x020262, 0x020256,            // 112-118
-};
 
 // The 128-key keyboard adds a keypad column and media keys after the shared 119 positions.
 constexpr uint32_t kExtraEntries[] = {
@@ -75,8 +55,9 @@ void PutEntries(uint8_t* out, const uint32_t* entries, size_t count) {
 
 std::array<uint8_t, kSimFactoryTableSize> FactoryKeyTable(const KeyboardModel& model) {
   std::array<uint8_t, kSimFactoryTableSize> table{};
-  constexpr size_t shared = std::size(kFactoryEntries);
-  PutEntries(table.data(), kFactoryEntries, shared);
+  // Both keyboards share the first model's 119 positions.
+  constexpr size_t shared = std::size(kFirstModelFactoryKeyTable);
+  std::copy_n(&kFirstModelFactoryKeyTable[0][0], sizeof(kFirstModelFactoryKeyTable), table.begin());
   const size_t keys = static_cast<size_t>(std::max(model.keyCount, 0));
   if (keys > shared) {
     PutEntries(table.data() + 3 * shared, kExtraEntries,
