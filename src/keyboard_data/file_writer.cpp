@@ -14,8 +14,11 @@ bool FileWriter::Replace(const std::string& path, std::string_view bytes) {
 }
 
 bool WriteProfileBytes(FileWriter& writer, const std::string& path, std::string_view bytes) {
+  // A symbolic link is replaced like a missing file (what it points to is never written), so only
+  // a real file the user may not write, or something that is no file at all, stops the save.
   struct stat existing {};
-  if (stat(path.c_str(), &existing) == 0 && (!S_ISREG(existing.st_mode) || access(path.c_str(), W_OK) != 0)) {
+  if (lstat(path.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode) &&
+      (!S_ISREG(existing.st_mode) || access(path.c_str(), W_OK) != 0)) {
     return false;
   }
   return writer.Replace(path, bytes);
