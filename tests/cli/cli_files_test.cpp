@@ -216,6 +216,29 @@ TEST_F(CliFiles, FilesOfTheSystemThatAreLinksAreReplacedNotWrittenThrough) {
   EXPECT_EQ(Run({"validate", "Documents/Vexa_Keyboard/$Profile0"}).exitCode, 0);
 }
 
+TEST_F(CliFiles, BackupRefusesWhatIsNoFileAndNeverWritesThroughALink) {
+  home.Write("target.fwc", "old");
+  std::filesystem::create_symlink(home.File("target.fwc"), home.File("link.fwc"));
+  std::filesystem::create_symlink("/dev/null", home.File("null.fwc"));
+  const struct {
+    const char* file;
+    int exitCode;
+  } cases[] = {
+      {"/dev/null", 4},
+      {"null.fwc", 4},  // a link to a device
+      {"link.fwc", 0},  // a link to a file: replaced by the backup
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(Sim({"backup", c.file}).exitCode, c.exitCode);
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_TRUE(std::filesystem::is_symlink(home.File("null.fwc")));
+  EXPECT_EQ(Read(home.File("target.fwc")), "old");
+  EXPECT_EQ(Run({"validate", "link.fwc"}).exitCode, 0);
+  EXPECT_FALSE(std::filesystem::is_symlink(home.File("link.fwc")));
+}
+
 TEST_F(CliFiles, TheNextSaveRemovesTheTemporaryFilesOfInterruptedSaves) {
   ASSERT_EQ(Sim({"key", "set", "A", "key:B"}).exitCode, 0);
   const struct {
