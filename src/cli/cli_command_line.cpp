@@ -65,7 +65,8 @@ constexpr CommandRow kCommands[] = {
      "a profile file, human-readable", "Shows a profile file: every profile's set keys, the macros and the texts."},
     {"to-json", CmdToJson, "to-json FILE [OUT]",
      "lossless JSON of a profile file",
-     "Writes the lossless JSON form of a profile file to OUT (or to stdout)."},
+     "Writes the lossless JSON form of a profile file to OUT (\"-\" or none: stdout). An OUT that is no\n"
+     "regular file (a FIFO, /dev/stdout) is written in place; a regular one is replaced whole."},
     {"from-json", CmdFromJson, "from-json JSON OUT",
      "the profile file back, byte for byte",
      "Rebuilds the profile file from its JSON form (\"-\" reads stdin); to-json then from-json gives the\n"
@@ -135,6 +136,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       return false;
     } else if (arg == "--sim-state" || arg.rfind("--sim-state=", 0) == 0) {
       if (!value("--sim-state", options.simState)) return false;
+      // An empty name would quietly mean "no state file", losing what the run does to the keyboard.
+      if (options.simState.empty()) {
+        error = "--sim-state needs a file name";
+        return false;
+      }
       options.simulate = true;
     } else if (arg == "--trace") {
       options.trace = true;

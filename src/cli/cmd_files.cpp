@@ -92,7 +92,7 @@ int WriteOutput(Run& run, const std::string& path, const std::string& bytes) {
     return kExitDone;
   }
   std::string error;
-  if (!ReplaceFileContents(path, bytes, &error)) return run.Fail(kExitRefused, "cannot write " + path + ": " + error);
+  if (!WriteOutputFile(path, bytes, &error)) return run.Fail(kExitRefused, "cannot write " + path + ": " + error);
   return kExitDone;
 }
 

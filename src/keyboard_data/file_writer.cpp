@@ -14,10 +14,14 @@ bool FileWriter::Replace(const std::string& path, std::string_view bytes) {
 }
 
 bool WriteProfileBytes(FileWriter& writer, const std::string& path, std::string_view bytes) {
-  struct stat existing {};
-  if (stat(path.c_str(), &existing) == 0 && (!S_ISREG(existing.st_mode) || access(path.c_str(), W_OK) != 0)) {
-    return false;
-  }
+  // Something that is no file (a folder, a device, a FIFO, also when reached through a link) is
+  // refused, as is a file the user may not write. A link to a file, or to nothing, is replaced by
+  // the new file: what it points to is never written.
+  struct stat existing {}, named {};
+  const bool exists = stat(path.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) return false;
+  const bool link = lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+  if (exists && !link && access(path.c_str(), W_OK) != 0) return false;
   return writer.Replace(path, bytes);
 }
 

@@ -23,7 +23,8 @@ struct ByteSpan {
 };
 
 // The pieces, one after the other, as the new content of `path`. A file the user cannot write is
-// not replaced, as an in-place write would have failed on it.
+// not replaced, as an in-place write would have failed on it, nor is anything that is no file; a
+// symbolic link to a file is replaced by the file.
 bool WriteProfileFile(FileWriter& writer, const std::string& path, std::initializer_list<ByteSpan> pieces);
 // The same for content already joined; safe to call from another thread than the one that built it.
 bool WriteProfileBytes(FileWriter& writer, const std::string& path, std::string_view bytes);

@@ -218,12 +218,15 @@ bool FileBuilder::Macro(Id id, const std::string& where, MacroRecord& macro) {
   if (unlisted == JsonDocument::kNone && doc_.Find(id, "unlistedActions") != JsonDocument::kNone) return false;
   if (unlisted != JsonDocument::kNone) {
     i = 0;
+    std::bitset<kMaxMacroActions> seen;
     for (Id action = doc_.FirstChild(unlisted); action != JsonDocument::kNone; action = doc_.Next(action), ++i) {
       const std::string at = where + ".unlistedActions[" + std::to_string(i) + "]";
       if (doc_.TypeOf(action) != Type::Array || doc_.CountOf(action) != 4) return Fail(at, "[slot, delay, code, direction] expected");
       uint64_t slot = 0;
       if (!Element(doc_.FirstChild(action), at + "[slot]", kMaxMacroActions - 1, slot)) return false;
       if (slot < listed) return Fail(at, "the slot of a listed action");
+      if (seen[slot]) return Fail(at, "slot " + std::to_string(slot) + " given twice");
+      seen[slot] = true;
       if (!readAction(action, at, 1, static_cast<size_t>(slot))) return false;
     }
   }

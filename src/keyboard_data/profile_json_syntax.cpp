@@ -280,6 +280,15 @@ class JsonParser {
       const char c = text_[at_++];
       if (c == '"') break;
       if (static_cast<unsigned char>(c) < 0x20) return Fail("control character in a string");
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        // Refused rather than repaired: a text that silently changed on the way would be saved
+        // into the profile as something the user never wrote.
+        const size_t width = Utf8CharLength(text_, at_ - 1);
+        if (width == 0) return --at_, Fail("invalid UTF-8 in a string");
+        doc_.strings_.append(text_.substr(at_ - 1, width));
+        at_ += width - 1;
+        continue;
+      }
       if (c != '\\') {
         doc_.strings_ += c;
         continue;

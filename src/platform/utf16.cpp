@@ -7,16 +7,13 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Decodes one character at pos and advances pos past it; malformed, overlong and surrogate
-// sequences consume one byte and give U+FFFD.
-char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
+// The well-formed character at pos into value, and its length in bytes; 0 for malformed,
+// overlong, surrogate and out-of-range sequences.
+std::size_t DecodeChecked(std::string_view text, std::size_t pos, char32_t& value) {
   const auto lead = static_cast<unsigned char>(text[pos]);
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  }
+  value = lead;
+  if (lead < 0x80) return 1;
   std::size_t length = 0;
-  char32_t value = 0;
   char32_t minimum = 0;
   if ((lead & 0xE0) == 0xC0) {
     length = 2, value = lead & 0x1F, minimum = 0x80;
@@ -25,27 +22,25 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
   } else if ((lead & 0xF8) == 0xF0) {
     length = 4, value = lead & 0x07, minimum = 0x10000;
   } else {
-    ++pos;
-    return kReplacement;
+    return 0;
   }
-  if (pos + length > text.size()) {
-    ++pos;
-    return kReplacement;
-  }
+  if (length > text.size() - pos) return 0;
   for (std::size_t i = 1; i < length; ++i) {
     const auto next = static_cast<unsigned char>(text[pos + i]);
-    if ((next & 0xC0) != 0x80) {
-      ++pos;
-      return kReplacement;
-    }
+    if ((next & 0xC0) != 0x80) return 0;
     value = (value << 6) | (next & 0x3F);
   }
-  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    ++pos;
-    return kReplacement;
-  }
-  pos += length;
-  return value;
+  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  return length;
+}
+
+// Decodes one character at pos and advances pos past it; malformed, overlong and surrogate
+// sequences consume one byte and give U+FFFD.
+char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
+  char32_t value = 0;
+  const std::size_t length = DecodeChecked(text, pos, value);
+  pos += length == 0 ? 1 : length;
+  return length == 0 ? kReplacement : value;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -67,6 +62,11 @@ void AppendUtf8(std::string& out, char32_t c) {
 }
 
 }  // namespace
+
+std::size_t Utf8CharLength(std::string_view text, std::size_t pos) {
+  char32_t value = 0;
+  return DecodeChecked(text, pos, value);
+}
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   std::u16string out;

@@ -16,6 +16,11 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 std::u16string Utf16LeBytesToUnits(std::string_view bytes);
 std::string Utf16UnitsToLeBytes(std::u16string_view units);
 
+// The length in bytes (1–4) of the well-formed UTF-8 character at pos (pos < text.size()), or 0
+// when the bytes there are malformed, overlong, an encoded surrogate or above U+10FFFF. For
+// readers that must refuse such text rather than repair it.
+std::size_t Utf8CharLength(std::string_view text, std::size_t pos);
+
 // Number of UTF-16 code units the UTF-8 text takes (characters above U+FFFF count two).
 std::size_t Utf16Length(std::string_view utf8);
 

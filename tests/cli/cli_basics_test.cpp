@@ -15,6 +15,8 @@ TEST_F(CliBasics, UsageMistakesExitWithOneAndSayWhatIsAccepted) {
       {{"--simulate=c", "info"}, "--simulate takes a or b"},
       {{"--lang", "fr", "info"}, "--lang takes en or zh"},
       {{"--sim-state"}, "--sim-state needs a value"},
+      {{"--sim-state=", "info"}, "--sim-state needs a file name"},
+      {{"--sim-state", "", "info"}, "--sim-state needs a file name"},
       {{"inf"}, "did you mean \"info\""},
       {{"--simulate", "key", "put", "A", "default"}, "key set"},
       {{"--simulate", "macro"}, "list, show, add or delete"},

@@ -1,13 +1,31 @@
 // Profile files from the command line: backup and restore through the keyboard, validation, and
 // the JSON form on real files.
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <future>
 
 #include "cli/cli_fixture.h"
 
 namespace keyvane::testing {
 namespace {
 
-class CliFiles : public CliFixture {};
+class CliFiles : public CliFixture {
+ protected:
+  // Runs keyvanectl with its standard output a pipe, as in "keyvanectl … | less".
+  CliResult RunIntoPipe(const std::vector<std::string>& args) {
+    std::string command = "cd " + Quote(home.path()) + " && { HOME=" + Quote(home.path()) + " " + Quote(KEYVANE_CLI);
+    for (const std::string& arg : args) command += " " + Quote(arg);
+    command += " 2>" + Quote(home.File("stderr.txt")) + " </dev/null; echo $? >" + Quote(home.File("rc.txt")) +
+               "; } | cat >" + Quote(home.File("stdout.txt"));
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    CliResult result;
+    result.exitCode = std::stoi("0" + Read(home.File("rc.txt")));
+    result.out = Read(home.File("stdout.txt"));
+    result.err = Read(home.File("stderr.txt"));
+    return result;
+  }
+};
 
 TEST_F(CliFiles, BackupThenRestoreBringsTheKeyboardBack) {
   ASSERT_EQ(Sim({"macro", "add", "Kept", "+A", "-A"}).exitCode, 0);
@@ -123,6 +141,121 @@ TEST_F(CliFiles, HostileJsonFailsWithThreeAndWritesNothing) {
     EXPECT_FALSE(std::ifstream(home.File("out.fwc")).good());
   }
   EXPECT_EQ(Run({"to-json", "nothing.fwc"}).exitCode, 3);
+}
+
+TEST_F(CliFiles, ToJsonWritesWhereverItsOutputPoints) {
+  ASSERT_EQ(Sim({"backup", "p.fwc"}).exitCode, 0);
+  ASSERT_EQ(Run({"to-json", "p.fwc", "reference.json"}).exitCode, 0);
+  const std::string json = Read(home.File("reference.json"));
+  ASSERT_FALSE(json.empty());
+  ASSERT_EQ(mkfifo(home.File("fifo").c_str(), 0600), 0);
+  home.Write("target.json", "old");
+  std::filesystem::create_symlink(home.File("target.json"), home.File("link.json"));
+  const std::string longName = std::string(250, 'j') + ".json";  // 255 bytes
+
+  enum class Lands { Stdout, Fifo, File, Nowhere };
+  const struct {
+    const char* out;
+    bool pipedStdout;
+    Lands lands;
+    std::string file;  // for Lands::File
+  } cases[] = {
+      {"-", false, Lands::Stdout, ""},
+      {"/dev/stdout", true, Lands::Stdout, ""},
+      {"/proc/self/fd/1", true, Lands::Stdout, ""},
+      {"/dev/null", false, Lands::Nowhere, ""},
+      {"fifo", false, Lands::Fifo, ""},
+      {"link.json", false, Lands::File, "target.json"},  // a link the user names is followed
+      {longName.c_str(), false, Lands::File, longName},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    std::future<std::string> fromFifo;
+    if (c.lands == Lands::Fifo) {
+      fromFifo = std::async(std::launch::async, [this] { return Read(home.File("fifo")); });
+    }
+    const CliResult result = c.pipedStdout ? RunIntoPipe({"to-json", "p.fwc", c.out}) : Run({"to-json", "p.fwc", c.out});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, c.lands == Lands::Stdout ? json : "");
+    if (c.lands == Lands::Fifo) {
+      EXPECT_EQ(fromFifo.get(), json);
+    }
+    if (c.lands == Lands::File) {
+      EXPECT_EQ(Read(home.File(c.file)), json);
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_TRUE(std::filesystem::is_fifo(home.File("fifo")));
+  EXPECT_TRUE(std::filesystem::is_symlink(home.File("link.json")));
+  // And back from the long name into another of the same length.
+  const std::string otherLongName = std::string(250, 'f') + ".fwc";
+  const CliResult back = Run({"from-json", longName, otherLongName});
+  EXPECT_EQ(back.exitCode, 0) << back.err;
+  EXPECT_EQ(Read(home.File(otherLongName)), Read(home.File("p.fwc")));
+}
+
+TEST_F(CliFiles, FilesOfTheSystemThatAreLinksAreReplacedNotWrittenThrough) {
+  ASSERT_EQ(Sim({"key", "set", "A", "key:B"}).exitCode, 0);
+  // The working file links to a copy of itself, as a planted link to a file of another user would;
+  // the state file links to nothing, as a link to a file the save would create would.
+  const std::string copy = home.Write("elsewhere/copy", Read(home.File("Documents/Vexa_Keyboard/$Profile0")));
+  std::filesystem::remove(home.File("Documents/Vexa_Keyboard/$Profile0"));
+  std::filesystem::create_symlink(copy, home.File("Documents/Vexa_Keyboard/$Profile0"));
+  std::filesystem::remove(home.File("keyboard.state"));
+  std::filesystem::create_symlink(home.File("elsewhere/created"), home.File("keyboard.state"));
+  const std::string before = Read(copy);
+
+  const CliResult result = Sim({"key", "set", "B", "key:C"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  for (const char* file : {"Documents/Vexa_Keyboard/$Profile0", "keyboard.state"}) {
+    SCOPED_TRACE(file);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(home.File(file))));
+  }
+  EXPECT_EQ(Read(copy), before);
+  EXPECT_FALSE(std::filesystem::exists(home.File("elsewhere/created")));
+  EXPECT_EQ(Run({"validate", "Documents/Vexa_Keyboard/$Profile0"}).exitCode, 0);
+}
+
+TEST_F(CliFiles, BackupRefusesWhatIsNoFileAndNeverWritesThroughALink) {
+  home.Write("target.fwc", "old");
+  std::filesystem::create_symlink(home.File("target.fwc"), home.File("link.fwc"));
+  std::filesystem::create_symlink("/dev/null", home.File("null.fwc"));
+  const struct {
+    const char* file;
+    int exitCode;
+  } cases[] = {
+      {"/dev/null", 4},
+      {"null.fwc", 4},  // a link to a device
+      {"link.fwc", 0},  // a link to a file: replaced by the backup
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(Sim({"backup", c.file}).exitCode, c.exitCode);
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_TRUE(std::filesystem::is_symlink(home.File("null.fwc")));
+  EXPECT_EQ(Read(home.File("target.fwc")), "old");
+  EXPECT_EQ(Run({"validate", "link.fwc"}).exitCode, 0);
+  EXPECT_FALSE(std::filesystem::is_symlink(home.File("link.fwc")));
+}
+
+TEST_F(CliFiles, TheNextSaveRemovesTheTemporaryFilesOfInterruptedSaves) {
+  ASSERT_EQ(Sim({"key", "set", "A", "key:B"}).exitCode, 0);
+  const struct {
+    const char* file;
+    bool removed;
+  } cases[] = {
+      {"Documents/Vexa_Keyboard/$Profile0.tmp-0badf00d", true},
+      {"Documents/Vexa_Keyboard/$Profile0.tmp-00000001", true},
+      {"keyboard.state.tmp-12345678", true},
+      {"Documents/Vexa_Keyboard/saved.fwc.tmp-0badf00d", false},  // another file's, saved another time
+  };
+  for (const auto& c : cases) home.Write(c.file, "half a save");
+  ASSERT_EQ(Sim({"key", "set", "A", "key:C"}).exitCode, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(std::filesystem::exists(home.File(c.file)), !c.removed);
+  }
 }
 
 }  // namespace

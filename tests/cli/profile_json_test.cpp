@@ -190,6 +190,13 @@ TEST(ProfileJson, HostileJsonFailsWithAReason) {
       {"text with a zero", Edited("\"text\": \"a\"", "\"text\": \"a\\u0000b\""), "zero"},
       {"odd trailing hex", Edited("\"strings\"", "\"trailing\": \"abc\", \"strings\""), "odd"},
       {"file above the limit", manyMacros, "exceed"},
+      {"unlisted slot twice", Edited("\"unlistedActions\": []", "\"unlistedActions\": [[7, 0, 0, 0], [7, 5, 30, 1]]"), "twice"},
+      {"byte that starts no character", Edited("\"name\": \"Macro", "\"name\": \"\xFFMacro"), "invalid UTF-8"},
+      {"character cut short", Edited("\"text\": \"a\"", "\"text\": \"a\xE2\x82\""), "invalid UTF-8"},
+      {"encoded surrogate", Edited("\"text\": \"a\"", "\"text\": \"a\xED\xA0\x80\""), "invalid UTF-8"},
+      {"overlong encoding", Edited("\"name\": \"Macro", "\"name\": \"\xC0\xAFMacro"), "invalid UTF-8"},
+      {"character above U+10FFFF", Edited("\"name\": \"Macro", "\"name\": \"\xF4\x90\x80\x80"), "invalid UTF-8"},
+      {"invalid UTF-8 in a member name", "{\"a\xFF\": 1}", "invalid UTF-8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -226,7 +233,7 @@ TEST(ProfileJson, MangledJsonNeverBuildsAnOversizedFile) {
 TEST(JsonDocument, ReadsWhatTheWriterWrites) {
   JsonWriter out;
   out.BeginObject();
-  out.Member("text", "quote \" backslash \\ tab \t newline \n bell \x07 ✓");
+  out.Member("text", "quote \" backslash \\ tab \t newline \n bell \x07 ✓ é 😀");
   out.Member("min", std::numeric_limits<long long>::min());
   out.Member("max", std::numeric_limits<long long>::max());
   out.Key("list");
@@ -238,7 +245,7 @@ TEST(JsonDocument, ReadsWhatTheWriterWrites) {
   std::string error;
   ASSERT_TRUE(doc.Parse(out.Text(), &error)) << error << out.Text();
   const auto root = doc.Root();
-  EXPECT_EQ(doc.StringOf(doc.Find(root, "text")), "quote \" backslash \\ tab \t newline \n bell \x07 ✓");
+  EXPECT_EQ(doc.StringOf(doc.Find(root, "text")), "quote \" backslash \\ tab \t newline \n bell \x07 ✓ é 😀");
   EXPECT_EQ(doc.IntegerOf(doc.Find(root, "min")), std::numeric_limits<long long>::min());
   EXPECT_EQ(doc.IntegerOf(doc.Find(root, "max")), std::numeric_limits<long long>::max());
   const auto list = doc.Find(root, "list");

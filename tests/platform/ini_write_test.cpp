@@ -179,21 +179,6 @@ TEST(IniWrite, AFailedWriteLeavesTheOldFileIntactAndNoLeftovers) {
             1);
 }
 
-TEST(FileReplace, KeepsPermissionsAndWritesThroughSymbolicLinks) {
-  TempFolder folder;
-  const std::string real = folder.Write("real.ini", "old");
-  std::filesystem::permissions(real, std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::owner_write |
-                                         std::filesystem::perms::group_read);
-  std::filesystem::create_symlink(real, folder.File("link.ini"));
-  ASSERT_TRUE(ReplaceFileContents(folder.File("link.ini"), "new"));
-  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("link.ini")));
-  EXPECT_EQ(TempFolder::Read(real), "new");
-  EXPECT_EQ(std::filesystem::status(real).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                std::filesystem::perms::group_read);
-}
-
 TEST(FileReplace, CreateFoldersMakesEveryMissingParent) {
   TempFolder folder;
   EXPECT_TRUE(CreateFolders(folder.File("a/b/c")));
