@@ -18,7 +18,10 @@ constexpr std::chrono::milliseconds kCancelRepeat{10};
 std::vector<HidReportItem> BuildItems(const HidCollection& collection, HidReportType type) {
   const HidReportTypeCaps& caps = collection.Of(type);
   std::vector<HidReportItem> items;
+  // Constant capabilities hold no state, so they make no items: reading one would tell nothing,
+  // and a value item that cannot be read would fail every report.
   for (const HidButtonCaps& button : caps.buttons) {
+    if (button.isConstant) continue;
     HidReportItem item;
     item.kind = 1;
     item.usagePage = button.usagePage;
@@ -30,6 +33,7 @@ std::vector<HidReportItem> BuildItems(const HidCollection& collection, HidReport
     items.push_back(std::move(item));
   }
   for (const HidValueCaps& value : caps.values) {
+    if (value.isConstant) continue;
     const uint32_t last = value.isRange ? value.usageMax : value.usageMin;
     for (uint32_t usage = value.usageMin; usage <= last; ++usage) {
       HidReportItem item;
@@ -108,7 +112,7 @@ bool CHidDevice::ParseCapabilities(HidConnection& connection) {
   const std::vector<uint8_t> bytes = connection.ReportDescriptor();
   if (!ParseReportDescriptor(bytes.data(), bytes.size(), descriptor_)) return false;
   // The connection hands out its own top-level collection only.
-  if (descriptor_.collections.empty()) return false;
+  if (descriptor_.collections.empty() || descriptor_.collections.front().Refused()) return false;
   const HidCollection& collection = descriptor_.collections.front();
   caps_ = collection.caps;
   inputReport_.assign(caps_.inputReportLength, 0);

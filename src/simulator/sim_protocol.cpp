@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "simulator/sim_checksum.h"
+
 namespace keyvane {
 
 namespace {
@@ -107,18 +109,18 @@ bool IsBootModeRequest(const DeviceCommand& request) {
 
 DeviceCommand RefusalOf(const DeviceCommand& request, uint8_t status) {
   DeviceCommand answer = AnswerHeader(request, status);
-  answer.Seal();
+  SimStoreChecksum(answer.bytes);
   return answer;
 }
 
 DeviceCommand AnswerRequest(SimMemory& memory, SimWriteGroups& groups,
                             const DeviceCommand& request) {
-  if (!request.ChecksumValid()) return RefusalOf(request, kStatusRefused);
+  if (!SimChecksumMatches(request.bytes)) return RefusalOf(request, kStatusRefused);
   DeviceCommand answer = AnswerHeader(request, kSimStatusAccepted);
   const bool outsideGroup = IsWriteCommand(request.Command()) && !groups.open;
   if (!Applies(memory, groups, request, answer)) return RefusalOf(request, kStatusRefused);
   if (outsideGroup) ++groups.writesOutside;
-  answer.Seal();
+  SimStoreChecksum(answer.bytes);
   return answer;
 }
 

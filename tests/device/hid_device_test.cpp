@@ -209,6 +209,23 @@ TEST_F(CHidDeviceOnFakeTree, ValueItemsAreReadOrTheParseFails) {
   EXPECT_EQ(items[1].lastStatus, static_cast<int32_t>(HidStatus::InvalidReportLength));
 }
 
+// A constant byte that names a usage is counted among the capabilities but makes no item, so the
+// reports it stands in are still parsed.
+TEST_F(CHidDeviceOnFakeTree, ConstantFieldWithAUsageIsCountedButMakesNoItem) {
+  tree_.Add({4, 0x0C45, 0x652F, 4, 0x0105,
+             {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x85, 0x09, 0x09, 0x30, 0x15, 0x81, 0x25, 0x7F,
+              0x75, 0x08, 0x95, 0x01, 0x81, 0x03, 0x09, 0x31, 0x81, 0x06, 0xC0}});
+  CHidDevice device(backend_);
+  ASSERT_TRUE(device.Open(Node(4) + "#vid_0c45&pid_652f&mi_04", true, false, true, false));
+  EXPECT_EQ(device.Capabilities().inputValueCapsCount, 2);
+  std::vector<HidReportItem>& items = device.InputItems();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].usageMin, 0x31);
+  const Bytes report = {9, 0x12, 0xFE};
+  ASSERT_TRUE(device.ParseInputReport(report.data(), report.size()));
+  EXPECT_EQ(items[0].lastValue, -2);
+}
+
 // One interface whose node is a socket pair, so the test plays the keyboard's side.
 class SocketPairBackend : public HidBackend {
  public:

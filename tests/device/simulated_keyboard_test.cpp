@@ -251,6 +251,31 @@ TEST_F(KeyboardSide, RefusesBadRequestsAndChangesNothing) {
   EXPECT_EQ(after.colours, before.colours);
 }
 
+// Checksums worked out by hand: the sum of bytes 3-63, low byte in byte 1, high byte in byte 2.
+TEST_F(KeyboardSide, ChecksumIsTheSumOfBytesThreeToSixtyThree) {
+  struct Case {
+    const char* name;
+    uint8_t low, high;
+    int status;
+  };
+  // Read lighting, 56 bytes at 84, and data bytes 0x80 and 0xFF at the end: 5 + 56 + 84 + 0x80 +
+  // 0xFF = 0x210.
+  const Case cases[] = {
+      {"right", 0x10, 0x02, 0},
+      {"bytes swapped", 0x02, 0x10, 255},
+      {"without the command byte", 0x0B, 0x02, 255},
+      {"without the last byte", 0x11, 0x01, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeviceCommand request;
+    request.bytes = {4, c.low, c.high, 5, 56, 84, 0};
+    request.bytes[62] = 0x80;
+    request.bytes[63] = 0xFF;
+    EXPECT_EQ(RawStatus(request), c.status);
+  }
+}
+
 TEST_F(KeyboardSide, AnswersCarryDataAndAValidChecksum) {
   DeviceCommand request = DeviceCommand::Request(kCmdReadBlock, 56, 84);
   request.Seal();

@@ -131,6 +131,31 @@ TEST_P(DownloadTest, NamesAreDroppedWhenOnlyTheActionsFit) {
   EXPECT_EQ(Sim().WriteGroups().completed, 1u);
 }
 
+// The capacity is a limit the macro area may reach: an area of exactly that size is downloaded.
+TEST_P(DownloadTest, MacrosThatFillTheCapacityExactlyAreDownloaded) {
+  const MacroSizes sizes = MacroAreaSizes(working.macros);
+  struct Case {
+    size_t capacity;
+    bool names;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {sizes.withoutNames, false, {"names dropped"}},
+      {sizes.withNames, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.capacity);
+    prompt.messages.clear();
+    DownloadRequest request = Request();
+    request.macroCapacity = static_cast<uint32_t>(c.capacity);
+    ASSERT_TRUE(PrepareDownload(working, download, request, macroDeleted, Channel()));
+    EXPECT_EQ(prompt.messages, c.messages);
+    const std::vector<uint8_t> area = EncodedArea(c.names);
+    EXPECT_EQ(area.size(), c.capacity);
+    EXPECT_EQ(KeyboardArea(area.size()), area);
+  }
+}
+
 TEST_P(DownloadTest, UnknownActiveProfileWritesNothing) {
   DownloadRequest request = Request();
   request.activeProfile = -1;

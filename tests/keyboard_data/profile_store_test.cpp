@@ -104,6 +104,8 @@ TEST_F(ProfileStoreTest, ValidityRulesAsATableOfCorruptedHeaders) {
       {"version", [](ProfileImageHeader& h) { h.version = 2; }, 0, kFileInvalid},
       {"total below an image", [](ProfileImageHeader& h) { h.totalSize = 32831; }, 0, kFileInvalid},
       {"record count", [](ProfileImageHeader& h) { h.recordCount = 2047; }, 0, kFileInvalid},
+      {"100 macros", [](ProfileImageHeader& h) { h.macroCount = 100; h.totalSize = 100 * 32512 + 32832; },
+       100 * 32512, kFileValid},
       {"101 macros", [](ProfileImageHeader& h) { h.macroCount = 101; h.totalSize = 101 * 32512 + 32832; },
        101 * 32512, kFileInvalid},
       {"flag 2", [](ProfileImageHeader& h) { h.flag = 2; }, 0, kFileInvalid},

@@ -61,6 +61,28 @@ TEST(PreviewTables, PaletteRunsJoinTheRampsInOrder) {
   }
 }
 
+// Every entry of the palette against the runs it is made of, with the two ramps typed in again
+// here from their definition, so a changed value in either copy shows.
+TEST(PreviewTables, EveryPaletteEntryComesFromItsRunAndRamp) {
+  const int up[32] = {1,  3,  5,  7,   10,  14,  18,  22,  26,  32,  38,  44,  50,  57,  65,  73,
+                      81, 89, 99, 109, 119, 129, 140, 152, 164, 176, 188, 200, 213, 227, 241, 255};
+  const int down[32] = {248, 234, 220, 206, 194, 182, 170, 158, 146, 134, 124,
+                        114, 104, 94,  85,  77,  69,  61,  53,  47,  41,  35,
+                        29,  24,  20,  16,  12,  8,   6,   4,   2,   0};
+  for (int i = 1; i < 32; ++i) {
+    ASSERT_LT(up[i - 1], up[i]) << i;
+    ASSERT_GT(down[i - 1], down[i]) << i;
+  }
+  for (int i = 0; i < 32; ++i) {
+    const int u = up[i], d = down[i];
+    const Colour runs[6] = {MakeColour(255, u, 0), MakeColour(d, 255, 0), MakeColour(0, 255, u),
+                            MakeColour(0, d, 255), MakeColour(u, 0, 255), MakeColour(255, 0, d)};
+    for (int run = 0; run < 6; ++run) {
+      EXPECT_EQ(kRainbowPalette[run * 32 + i], runs[run]) << "run " << run << ", entry " << i;
+    }
+  }
+}
+
 TEST(PreviewTables, IntensityTablesHaveTheirShapes) {
   EXPECT_EQ(kIntensityA[0], 22);
   EXPECT_EQ(kIntensityA[47], 255);

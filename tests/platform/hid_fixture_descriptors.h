@@ -129,4 +129,108 @@ inline const std::vector<uint8_t> kSignedAndScaledValues = {
     0xC0,              // End Collection
 };
 
+// A touch panel's node as such panels lay it out: a mouse collection (id 1), a touch-screen
+// collection with two fingers and its contact-count feature (ids 2 and 3), and a vendor
+// configuration collection of nine feature reports of 1039 data bytes each (ids 0x10-0x18),
+// about 9,350 fields in all. The configuration collection is built by a loop rather than typed in.
+inline const std::vector<uint8_t> kTouchPanel = [] {
+  std::vector<uint8_t> bytes = {
+      0x05, 0x01,        // Usage Page (Generic Desktop)
+      0x09, 0x02,        // Usage (Mouse)
+      0xA1, 0x01,        // Collection (Application)
+      0x85, 0x01,        //   Report ID (1)
+      0x09, 0x01,        //   Usage (Pointer)
+      0xA1, 0x00,        //   Collection (Physical)
+      0x05, 0x09,        //     Usage Page (Button)
+      0x19, 0x01,        //     Usage Minimum (1)
+      0x29, 0x03,        //     Usage Maximum (3)
+      0x15, 0x00,        //     Logical Minimum (0)
+      0x25, 0x01,        //     Logical Maximum (1)
+      0x75, 0x01,        //     Report Size (1)
+      0x95, 0x03,        //     Report Count (3)
+      0x81, 0x02,        //     Input (Data, Variable, Absolute)
+      0x95, 0x05,        //     Report Count (5)
+      0x81, 0x01,        //     Input (Constant)
+      0x05, 0x01,        //     Usage Page (Generic Desktop)
+      0x09, 0x30,        //     Usage (X)
+      0x09, 0x31,        //     Usage (Y)
+      0x16, 0x00, 0x00,  //     Logical Minimum (0)
+      0x26, 0xFF, 0x7F,  //     Logical Maximum (32767)
+      0x75, 0x10,        //     Report Size (16)
+      0x95, 0x02,        //     Report Count (2)
+      0x81, 0x02,        //     Input (Data, Variable, Absolute)
+      0xC0,              //   End Collection
+      0xC0,              // End Collection
+      0x05, 0x0D,        // Usage Page (Digitizer)
+      0x09, 0x04,        // Usage (Touch Screen)
+      0xA1, 0x01,        // Collection (Application)
+      0x85, 0x02,        //   Report ID (2)
+  };
+  const std::vector<uint8_t> finger = {
+      0x09, 0x22,        //   Usage (Finger)
+      0xA1, 0x02,        //   Collection (Logical)
+      0x05, 0x0D,        //     Usage Page (Digitizer)
+      0x09, 0x42,        //     Usage (Tip Switch)
+      0x15, 0x00,        //     Logical Minimum (0)
+      0x25, 0x01,        //     Logical Maximum (1)
+      0x75, 0x01,        //     Report Size (1)
+      0x95, 0x01,        //     Report Count (1)
+      0x81, 0x02,        //     Input (Data, Variable, Absolute)
+      0x95, 0x07,        //     Report Count (7)
+      0x81, 0x03,        //     Input (Constant, Variable)
+      0x09, 0x51,        //     Usage (Contact Identifier)
+      0x25, 0x0A,        //     Logical Maximum (10)
+      0x75, 0x08,        //     Report Size (8)
+      0x95, 0x01,        //     Report Count (1)
+      0x81, 0x02,        //     Input (Data, Variable, Absolute)
+      0x05, 0x01,        //     Usage Page (Generic Desktop)
+      0x26, 0xFF, 0x0F,  //     Logical Maximum (4095)
+      0x75, 0x10,        //     Report Size (16)
+      0x55, 0x0E,        //     Unit Exponent (-2)
+      0x65, 0x11,        //     Unit (cm)
+      0x09, 0x30,        //     Usage (X)
+      0x35, 0x00,        //     Physical Minimum (0)
+      0x46, 0x8C, 0x0A,  //     Physical Maximum (2700)
+      0x81, 0x02,        //     Input (Data, Variable, Absolute)
+      0x09, 0x31,        //     Usage (Y)
+      0x46, 0x2C, 0x06,  //     Physical Maximum (1580)
+      0x81, 0x02,        //     Input (Data, Variable, Absolute)
+      0x45, 0x00,        //     Physical Maximum (0)
+      0x55, 0x00,        //     Unit Exponent (0)
+      0x65, 0x00,        //     Unit (none)
+      0xC0,              //   End Collection
+  };
+  for (int i = 0; i < 2; ++i) bytes.insert(bytes.end(), finger.begin(), finger.end());
+  const std::vector<uint8_t> rest = {
+      0x05, 0x0D,        //   Usage Page (Digitizer)
+      0x09, 0x54,        //   Usage (Contact Count)
+      0x25, 0x7F,        //   Logical Maximum (127)
+      0x75, 0x08,        //   Report Size (8)
+      0x95, 0x01,        //   Report Count (1)
+      0x81, 0x02,        //   Input (Data, Variable, Absolute)
+      0x85, 0x03,        //   Report ID (3)
+      0x09, 0x55,        //   Usage (Contact Count Maximum)
+      0x25, 0x0A,        //   Logical Maximum (10)
+      0xB1, 0x02,        //   Feature (Data, Variable, Absolute)
+      0xC0,              // End Collection
+      0x06, 0x00, 0xFF,  // Usage Page (Vendor 0xFF00)
+      0x09, 0x01,        // Usage (Configuration)
+      0xA1, 0x01,        // Collection (Application)
+      0x15, 0x00,        //   Logical Minimum (0)
+      0x26, 0xFF, 0x00,  //   Logical Maximum (255)
+      0x75, 0x08,        //   Report Size (8)
+      0x96, 0x0F, 0x04,  //   Report Count (1039)
+  };
+  bytes.insert(bytes.end(), rest.begin(), rest.end());
+  for (uint8_t i = 0; i < 9; ++i) {
+    bytes.insert(bytes.end(), {
+        0x85, static_cast<uint8_t>(0x10 + i),  // Report ID (0x10 + i)
+        0x09, static_cast<uint8_t>(0x10 + i),  // Usage (0x10 + i)
+        0xB1, 0x02,                            // Feature (Data, Variable, Absolute)
+    });
+  }
+  bytes.push_back(0xC0);  // End Collection
+  return bytes;
+}();
+
 }  // namespace keyvane::hid_fixtures

@@ -1,23 +1,22 @@
 #include "platform/hid/hid_report_descriptor.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "platform/hid/hid_descriptor_items.h"
+#include "platform/hid/hid_report_reading.h"
 
 namespace keyvane {
 
 namespace {
 
-// Bounds that keep a hostile descriptor from costing more than a real one could need.
+// Bounds on the shape of a descriptor; what its collections cost is bounded per collection (see
+// the header).
 constexpr size_t kMaxCollections = 255;      // paths number them with two hex digits
 constexpr int kMaxCollectionDepth = 32;
 constexpr size_t kMaxGlobalStackDepth = 8;
 constexpr size_t kMaxLocalUsages = 4096;     // usage items before one main item
-// Every button capability gets a usage list as long as all buttons of its page, so the number of
-// capabilities and data fields is what bounds the memory an interface costs.
-constexpr size_t kMaxCapabilities = 1024;    // button and value capabilities, all collections
-constexpr uint64_t kMaxDataFields = 8192;    // fields of data items of the whole descriptor
 constexpr uint32_t kMaxReportCount = 0xFFFF;
 constexpr uint32_t kMaxReportSize = 0xFFFF;
 constexpr uint64_t kMaxReportBits = kMaxReportLength * 8;
@@ -28,25 +27,20 @@ constexpr uint32_t kFlagConstant = 0x01;
 constexpr uint32_t kFlagVariable = 0x02;
 constexpr uint32_t kFlagNullState = 0x40;
 
+// Logical and physical extents are signed numbers of their item's size, as Windows reads them:
+// `25 FF` is -1, and a device that means 255 writes `26 FF 00`.
 struct GlobalState {
   uint16_t usagePage = 0;
   int32_t logicalMin = 0;
-  HidItem logicalMax;
+  int32_t logicalMax = 0;
   int32_t physicalMin = 0;
-  HidItem physicalMax;
+  int32_t physicalMax = 0;
   int32_t unitExponent = 0;
   uint32_t unit = 0;
   uint32_t reportSize = 0;
   uint8_t reportId = 0;
   uint32_t reportCount = 0;
 };
-
-// A maximum is read as unsigned when its minimum is not negative, so that a one-byte 0xFF after a
-// minimum of 0 means 255, as every device that writes it intends.
-int32_t MaximumFor(int32_t minimum, const HidItem& maximum) {
-  if (minimum >= 0) return static_cast<int32_t>(maximum.data);
-  return maximum.SignedData();
-}
 
 // Unit exponents are written as a four-bit two's-complement nibble (0xE = -2); larger values are
 // taken as plain signed data.
@@ -121,9 +115,9 @@ class DescriptorParser {
         global_.usagePage = static_cast<uint16_t>(item.data & 0xFFFFu);
         break;
       case hid_tag::kLogicalMinimum: global_.logicalMin = item.SignedData(); break;
-      case hid_tag::kLogicalMaximum: global_.logicalMax = item; break;
+      case hid_tag::kLogicalMaximum: global_.logicalMax = item.SignedData(); break;
       case hid_tag::kPhysicalMinimum: global_.physicalMin = item.SignedData(); break;
-      case hid_tag::kPhysicalMaximum: global_.physicalMax = item; break;
+      case hid_tag::kPhysicalMaximum: global_.physicalMax = item.SignedData(); break;
       case hid_tag::kUnitExponent: global_.unitExponent = UnitExponentOf(item); break;
       case hid_tag::kUnit: global_.unit = item.data; break;
       case hid_tag::kReportSize:
@@ -188,7 +182,7 @@ class DescriptorParser {
       case hid_tag::kCollection: ok = OpenCollection(); break;
       case hid_tag::kEndCollection:
         if (depth_ == 0) return Fail("end of a collection never opened");
-        --depth_;
+        if (--depth_ == 0) CheckUsageListRoom();
         break;
       case hid_tag::kInput: ok = AddFields(HidReportType::Input, item.data); break;
       case hid_tag::kOutput: ok = AddFields(HidReportType::Output, item.data); break;
@@ -216,7 +210,36 @@ class DescriptorParser {
     }
     out_.collections.push_back(std::move(collection));
     endBit_.push_back({});
+    budget_ = CollectionBudget{};
     return true;
+  }
+
+  // A collection that costs too much loses its capabilities and takes no more; the bits of its
+  // fields still take their place, so the reports of the other collections stay where they are.
+  void Refuse(HidCollection& collection, const char* reason) {
+    if (collection.Refused()) return;
+    collection.refusal = reason;
+    collection.reports = {};
+    endBit_.back() = {};
+  }
+
+  // Every button capability gets a usage list with room for all button fields of its page and
+  // type, so that is what the buttons of a collection cost; it is known once the collection ends.
+  void CheckUsageListRoom() {
+    HidCollection& collection = out_.collections.back();
+    if (collection.Refused()) return;
+    uint64_t room = 0;
+    for (size_t t = 0; t < kHidReportTypeCount; ++t) {
+      const HidReportType type = static_cast<HidReportType>(t);
+      std::map<uint16_t, uint64_t> capabilitiesOfPage;
+      for (const HidButtonCaps& button : collection.Of(type).buttons) {
+        ++capabilitiesOfPage[button.usagePage];
+      }
+      for (const auto& [page, capabilities] : capabilitiesOfPage) {
+        room += capabilities * MaxUsageListLength(collection, type, page);
+      }
+    }
+    if (room > kMaxUsageListRoomPerCollection) Refuse(collection, "usage lists too large");
   }
 
   bool AddFields(HidReportType type, uint32_t flags) {
@@ -225,38 +248,47 @@ class DescriptorParser {
     if (bits == 0) return true;
     uint32_t& nextBit = nextBit_[typeIndex][global_.reportId];
     const uint32_t position = nextBit;
-    if (position + bits > kMaxReportBits) return Fail("report too long");
-    nextBit = static_cast<uint32_t>(position + bits);
+    const bool tooLong = position + bits > kMaxReportBits;
+    // Past the limit the report stays too long for every later field too.
+    nextBit = static_cast<uint32_t>(std::min<uint64_t>(position + bits, kMaxReportBits + 1));
     const uint32_t mainItem = mainItemCount_++;
     // Fields outside every collection belong to no interface but still take their place.
     if (depth_ == 0 || out_.collections.empty()) return true;
 
     HidCollection& collection = out_.collections.back();
+    if (tooLong) Refuse(collection, "report too long");
+    if (collection.Refused()) return true;
     HidReportTypeCaps& caps = collection.reports[typeIndex];
     auto& ids = caps.reportIds;
     auto at = std::lower_bound(ids.begin(), ids.end(), global_.reportId);
     if (at == ids.end() || *at != global_.reportId) ids.insert(at, global_.reportId);
     endBit_.back()[typeIndex] = std::max(endBit_.back()[typeIndex], nextBit);
 
-    if (flags & kFlagConstant) return true;  // padding
-    dataFields_ += global_.reportCount;
-    if (dataFields_ > kMaxDataFields) return Fail("too many data fields");
+    const bool constant = (flags & kFlagConstant) != 0;
+    if (constant && local_.usages.empty()) return true;  // padding
     HidFieldPlacement placement;
     placement.reportId = global_.reportId;
     placement.bitPosition = position;
     placement.bitSize = static_cast<uint16_t>(global_.reportSize);
     placement.reportCount = static_cast<uint16_t>(global_.reportCount);
     placement.mainItem = mainItem;
-    if (!(flags & kFlagVariable)) return AddArrayButtons(caps, placement);
-    return AddVariableFields(caps, placement, (flags & kFlagNullState) != 0);
-  }
-
-  bool CountCapability() {
-    if (++capabilityCount_ > kMaxCapabilities) return Fail("too many capabilities");
+    if (!(flags & kFlagVariable)) {
+      AddArrayButtons(collection, caps, placement, constant);
+    } else {
+      AddVariableFields(collection, caps, placement, constant, (flags & kFlagNullState) != 0);
+    }
     return true;
   }
 
-  HidUsageCaps UsageCapsOf(const UsageEntry& entry, const HidFieldPlacement& placement) const {
+  // False, with the collection refused, when it already has all the capabilities it may have.
+  bool CountCapability(HidCollection& collection) {
+    if (++budget_.capabilities <= kMaxCapabilitiesPerCollection) return true;
+    Refuse(collection, "too many capabilities");
+    return false;
+  }
+
+  HidUsageCaps UsageCapsOf(const UsageEntry& entry, const HidFieldPlacement& placement,
+                           bool constant) const {
     HidUsageCaps caps;
     caps.field = placement;
     caps.usagePage = PageOf(entry);
@@ -264,31 +296,32 @@ class DescriptorParser {
     caps.usageMin = entry.min;
     caps.usageMax = entry.max;
     caps.logicalMin = global_.logicalMin;
-    caps.logicalMax = MaximumFor(global_.logicalMin, global_.logicalMax);
+    caps.logicalMax = global_.logicalMax;
+    caps.isConstant = constant;
     return caps;
   }
 
   // Every usage entry of an array item gets its own capability over the item's shared fields; a
   // field holds the index of a pressed usage counted over the entries in their order.
-  bool AddArrayButtons(HidReportTypeCaps& caps, const HidFieldPlacement& placement) {
+  void AddArrayButtons(HidCollection& collection, HidReportTypeCaps& caps,
+                       const HidFieldPlacement& placement, bool constant) {
     uint32_t indexBase = 0;
     for (const UsageEntry& entry : local_.usages) {
-      if (!CountCapability()) return false;
+      if (!CountCapability(collection)) return;
       HidButtonCaps button;
-      static_cast<HidUsageCaps&>(button) = UsageCapsOf(entry, placement);
+      static_cast<HidUsageCaps&>(button) = UsageCapsOf(entry, placement, constant);
       button.isArray = true;
       button.arrayIndexBase = indexBase;
       caps.buttons.push_back(button);
       indexBase += entry.Span();
     }
-    return true;
   }
 
   // Variable fields take the usages in order, one field per usage; the last entry also covers any
   // fields left over (a value array, or buttons repeating its last usage). One-bit fields are
   // buttons, wider ones values.
-  bool AddVariableFields(HidReportTypeCaps& caps, const HidFieldPlacement& placement,
-                         bool hasNull) {
+  void AddVariableFields(HidCollection& collection, HidReportTypeCaps& caps,
+                         const HidFieldPlacement& placement, bool constant, bool hasNull) {
     std::vector<UsageEntry> usages = local_.usages;
     if (usages.empty()) usages.push_back(UsageEntry{});
     const bool isButton = placement.bitSize == 1;
@@ -303,26 +336,30 @@ class DescriptorParser {
       part.reportCount = static_cast<uint16_t>(fields);
       // A range longer than the fields it gets is cut to the usages that have a field.
       const uint32_t lastWithField = static_cast<uint32_t>(entry.min) + fields - 1;
-      HidUsageCaps usage = UsageCapsOf(entry, part);
+      HidUsageCaps usage = UsageCapsOf(entry, part, constant);
       usage.usageMax = static_cast<uint16_t>(std::min<uint32_t>(entry.max, lastWithField));
-      if (!CountCapability()) return false;
+      if (!CountCapability(collection)) return;
       if (isButton) {
         HidButtonCaps button;
         static_cast<HidUsageCaps&>(button) = usage;
         caps.buttons.push_back(button);
       } else {
+        budget_.valueUsages += static_cast<uint32_t>(usage.usageMax - usage.usageMin) + 1;
+        if (budget_.valueUsages > kMaxValueUsagesPerCollection) {
+          Refuse(collection, "too many value usages");
+          return;
+        }
         HidValueCaps value;
         static_cast<HidUsageCaps&>(value) = usage;
         value.hasNull = hasNull;
         value.physicalMin = global_.physicalMin;
-        value.physicalMax = MaximumFor(global_.physicalMin, global_.physicalMax);
+        value.physicalMax = global_.physicalMax;
         value.unit = global_.unit;
         value.unitExponent = global_.unitExponent;
         caps.values.push_back(value);
       }
       fieldIndex += fields;
     }
-    return true;
   }
 
   // Report lengths: the longest report of each type in bytes, its id byte included.
@@ -353,8 +390,11 @@ class DescriptorParser {
   LocalState local_;
   int depth_ = 0;
   uint32_t mainItemCount_ = 0;
-  size_t capabilityCount_ = 0;
-  uint64_t dataFields_ = 0;
+  // What the collection being parsed has cost so far.
+  struct CollectionBudget {
+    size_t capabilities = 0;
+    uint64_t valueUsages = 0;
+  } budget_;
   std::string error_;
   // Next free bit of every report, by type and report id.
   std::array<std::array<uint32_t, 256>, kHidReportTypeCount> nextBit_{};

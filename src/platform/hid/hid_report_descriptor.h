@@ -45,8 +45,11 @@ struct HidUsageCaps {
   bool isRange = false;
   uint16_t usageMin = 0;  // the single usage when not a range
   uint16_t usageMax = 0;  // equal to usageMin when not a range
-  int32_t logicalMin = 0;
+  int32_t logicalMin = 0;  // both read signed, so `26 FF FF` is -1
   int32_t logicalMax = 0;
+  // A constant item that names a usage is a capability like any other, but its fields hold no
+  // state: reading usages and values passes it over.
+  bool isConstant = false;
 };
 
 // Buttons: one bit per usage (variable fields of size 1), or an array of fields each holding the
@@ -61,7 +64,7 @@ struct HidButtonCaps : HidUsageCaps {
 // whose first field is the usage's value).
 struct HidValueCaps : HidUsageCaps {
   bool hasNull = false;
-  int32_t physicalMin = 0;
+  int32_t physicalMin = 0;  // signed, as the logical range
   int32_t physicalMax = 0;
   uint32_t unit = 0;
   int32_t unitExponent = 0;
@@ -73,10 +76,16 @@ struct HidReportTypeCaps {
   std::vector<uint8_t> reportIds;  // ids of this type with fields in the collection, ascending
 };
 
-// One top-level collection: what one interface path stands for.
+// One top-level collection: what one interface path stands for. A collection whose capabilities
+// would cost more than any real interface needs is refused on its own: it keeps its place among
+// the collections (paths number them by position) and its top-level usage, but has no reports and
+// no capabilities, and `refusal` says why.
 struct HidCollection {
   HidCaps caps;
   std::array<HidReportTypeCaps, kHidReportTypeCount> reports;
+  std::string refusal;
+
+  bool Refused() const { return !refusal.empty(); }
 
   const HidReportTypeCaps& Of(HidReportType type) const {
     return reports[static_cast<size_t>(type)];
@@ -88,14 +97,26 @@ struct HidReportDescriptor {
   bool usesReportIds = false;
 };
 
-// Largest descriptor accepted; real devices stay far below it.
+// Largest descriptor accepted; real devices stay far below it. Every item costs at least one byte,
+// so this also bounds the work of all collections together.
 constexpr size_t kMaxReportDescriptorSize = 16384;
 // Largest report accepted, report-id byte included.
 constexpr size_t kMaxReportLength = 16384;
 
+// What one top-level collection may cost before it is refused:
+// capabilities (each becomes an item of the interface);
+constexpr size_t kMaxCapabilitiesPerCollection = 1024;
+// room of all usage lists together (every button capability gets a list as long as all button
+// fields of its page and type; reading a report visits as many fields);
+constexpr uint64_t kMaxUsageListRoomPerCollection = uint64_t{1} << 18;
+// usages of value capabilities (each usage of a range becomes an item of its own).
+constexpr uint64_t kMaxValueUsagesPerCollection = uint64_t{1} << 16;
+// A report longer than kMaxReportLength refuses the collection it belongs to as well.
+
 // Parses a report descriptor into its top-level collections and their capabilities. Rejects
-// malformed or absurd descriptors (unbalanced collections, report id 0, reports over
-// kMaxReportLength, too many collections, capabilities or nested levels) with a reason in `error`.
+// malformed or absurd descriptors (unbalanced collections, report id 0, too many collections,
+// usages or nested levels) with a reason in `error`; a collection that only costs too much is
+// refused on its own (HidCollection::refusal) and the others are parsed as usual.
 bool ParseReportDescriptor(const uint8_t* bytes, size_t size, HidReportDescriptor& out,
                            std::string* error = nullptr);
 

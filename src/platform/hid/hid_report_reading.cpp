@@ -59,6 +59,7 @@ const HidValueCaps* FindValue(const HidCollection& collection, HidReportType typ
                               HidStatus& status) {
   status = HidStatus::UsageNotFound;
   for (const HidValueCaps& caps : collection.Of(type).values) {
+    if (caps.isConstant) continue;
     if (caps.usagePage != usagePage || usage < caps.usageMin || usage > caps.usageMax) continue;
     if (caps.field.reportId == reportId) {
       status = HidStatus::Success;
@@ -76,7 +77,7 @@ uint32_t MaxUsageListLength(const HidCollection& collection, HidReportType type,
   uint64_t total = 0;
   std::set<uint32_t> countedArrays;  // capabilities of one array item share its fields
   for (const HidButtonCaps& caps : collection.Of(type).buttons) {
-    if (!PageMatches(usagePage, caps.usagePage)) continue;
+    if (caps.isConstant || !PageMatches(usagePage, caps.usagePage)) continue;
     if (caps.isArray && !countedArrays.insert(caps.field.mainItem).second) continue;
     total += caps.field.reportCount;
   }
@@ -94,7 +95,7 @@ HidStatus GetUsages(const HidCollection& collection, HidReportType type, uint16_
   bool tooShort = false;
   bool overflow = false;
   for (const HidButtonCaps& caps : collection.Of(type).buttons) {
-    if (!PageMatches(usagePage, caps.usagePage)) continue;
+    if (caps.isConstant || !PageMatches(usagePage, caps.usagePage)) continue;
     pageSeen = true;
     if (caps.field.reportId != reportId) continue;
     idSeen = true;

@@ -19,6 +19,8 @@ enum class HidStatus : int32_t {
   BadLogicalPhysical,     // the ranges do not allow scaling
 };
 
+// Constant capabilities hold no state: every function here passes them over.
+
 // Most usages of `usagePage` (0 = every page) that one report of `type` can hold on at a time.
 uint32_t MaxUsageListLength(const HidCollection& collection, HidReportType type,
                             uint16_t usagePage);

@@ -75,7 +75,7 @@ bool HidrawBackend::EnumeratePaths(std::vector<std::string>& paths) {
     const std::string node = where_.deviceRoot + "/" + name;
     HidrawNodeInfo info = ReadHidrawNodeInfo(where_, name);
     // A node whose descriptor cannot be had or is refused by the parser could never be opened;
-    // it is left out.
+    // it is left out. A collection refused on its own leaves out only its own path.
     HidReportDescriptor parsed;
     if (!CompleteFromNode(node, -1, info) ||
         !ParseReportDescriptor(info.descriptor.data(), info.descriptor.size(), parsed)) {
@@ -88,10 +88,11 @@ bool HidrawBackend::EnumeratePaths(std::vector<std::string>& paths) {
     markers.hasInterface = info.hasInterface;
     markers.interfaceNumber = info.interfaceNumber;
     if (collections == 1) {
-      paths.push_back(ComposeHidPath(node, markers));
+      if (!parsed.collections.front().Refused()) paths.push_back(ComposeHidPath(node, markers));
       continue;
     }
     for (size_t c = 1; c <= collections; ++c) {
+      if (parsed.collections[c - 1].Refused()) continue;
       markers.collection = static_cast<uint32_t>(c);
       paths.push_back(ComposeHidPath(node, markers));
     }
@@ -128,7 +129,7 @@ std::unique_ptr<HidConnection> HidrawBackend::Open(const std::string& path, bool
   }
   HidReportDescriptor parsed;
   if (!ParseReportDescriptor(iface.descriptor.data(), iface.descriptor.size(), parsed) ||
-      parsed.collections.empty()) {
+      parsed.collections.empty() || parsed.collections.front().Refused()) {
     return nullptr;
   }
   iface.numberedReports = parsed.usesReportIds;
