@@ -1,5 +1,5 @@
 # Build steps for the files an install adds around the programs: the application icon rendered
-# from its SVG at every hicolor size, and the compressed manual pages and Debian changelog.
+# from its SVG at every hicolor size, and the compressed manual pages and changelog.
 # Everything lands in <build>/share/ for cmake/Install.cmake to pick up.
 
 set(KEYVANE_ICON_SIZES 16 22 24 32 48 64 128 256)
@@ -26,11 +26,12 @@ else()
                   "only the scalable icon will be installed")
 endif()
 
-# Debian wants manual pages and changelogs compressed, without a time stamp (-n) so that the
-# package is reproducible; man-db reads them compressed under any prefix.
+# Debian wants manual pages and the changelog compressed (a native package's changelog is
+# changelog.gz), without a time stamp (-n) so that the package is reproducible; man-db reads
+# compressed pages under any prefix.
 function(keyvane_gzip source output)
   add_custom_command(OUTPUT "${output}"
-    COMMAND sh -c "gzip -9nc \"$1\" > \"$2\"" keyvane_gzip "${source}" "${output}"
+    COMMAND sh -c "\"$1\" -9nc \"$2\" > \"$3\"" keyvane_gzip "${KEYVANE_GZIP}" "${source}" "${output}"
     DEPENDS "${source}"
     VERBATIM)
   set_property(DIRECTORY APPEND PROPERTY keyvane_gzip_outputs "${output}")
@@ -39,7 +40,7 @@ endfunction()
 foreach(page keyvane.1 keyvanectl.1)
   keyvane_gzip("${PROJECT_SOURCE_DIR}/resources/man/${page}" "${keyvane_share}/man/man1/${page}.gz")
 endforeach()
-keyvane_gzip("${PROJECT_SOURCE_DIR}/resources/debian/changelog" "${keyvane_share}/doc/keyvane/changelog.Debian.gz")
+keyvane_gzip("${PROJECT_SOURCE_DIR}/resources/debian/changelog" "${keyvane_share}/doc/keyvane/changelog.gz")
 get_property(keyvane_gzip_outputs DIRECTORY PROPERTY keyvane_gzip_outputs)
 list(APPEND keyvane_desktop_outputs ${keyvane_gzip_outputs})
 

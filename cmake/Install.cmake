@@ -41,7 +41,7 @@ install(DIRECTORY "${CMAKE_BINARY_DIR}/share/icons/hicolor" DESTINATION "${CMAKE
 install(DIRECTORY "${CMAKE_BINARY_DIR}/share/man/man1" DESTINATION "${CMAKE_INSTALL_MANDIR}")
 install(FILES "${keyvane_resources}/completion/keyvanectl"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
-install(FILES "${keyvane_resources}/debian/copyright" "${CMAKE_BINARY_DIR}/share/doc/keyvane/changelog.Debian.gz"
+install(FILES "${keyvane_resources}/debian/copyright" "${CMAKE_BINARY_DIR}/share/doc/keyvane/changelog.gz"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/keyvane")
 
 include(${CMAKE_CURRENT_LIST_DIR}/Packaging.cmake)

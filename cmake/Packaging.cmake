@@ -27,11 +27,9 @@ area, and the command-line tool keyvanectl")
 else()
   set(keyvane_package_programs "the command-line tool keyvanectl")
 endif()
-# The first line is the summary; Debian wants the rest indented by one space and "." for blank
-# lines, which CPack adds.
+# The long description below the summary line; CPack indents it as Debian wants.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"configuration utility of a tenkeyless USB gaming keyboard
-Keyvane configures the tenkeyless USB gaming keyboard with on-board profiles
+"Keyvane configures the tenkeyless USB gaming keyboard with on-board profiles
 (0C45:652F and 320F:5064): it remaps any key of each of the keyboard's three
 profiles, records and edits macros that the keyboard plays by itself, chooses
 and tunes the lighting effect or paints every key its own colour, switches
