@@ -23,7 +23,7 @@ endforeach()
 
 # The Skins folder as the build has it beside the programs: the language file and colour template
 # that keyvanectl's build copies there, and the generated skin once its generator is built.
-install(DIRECTORY "${CMAKE_BINARY_DIR}/bin/Skins" DESTINATION "${KEYVANE_INSTALL_DATADIR}" OPTIONAL)
+install(DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/Skins" DESTINATION "${KEYVANE_INSTALL_DATADIR}" OPTIONAL)
 install(DIRECTORY "${keyvane_resources}/Help" DESTINATION "${KEYVANE_INSTALL_DATADIR}" OPTIONAL)
 install(DIRECTORY "${keyvane_resources}/Package" DESTINATION "${KEYVANE_INSTALL_DATADIR}")
 
