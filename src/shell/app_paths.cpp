@@ -1,5 +1,6 @@
 #include "shell/app_paths.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -8,6 +9,26 @@
 #include "platform/user_folders.h"
 
 namespace keyvane {
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The folder holding the shipped data folder `name`: the executable's own folder when the data is
+// there (a build tree, or a copy unpacked anywhere), else <prefix>/share/keyvane/ when an install
+// put it there, else the executable's folder again so that messages name the expected place. The
+// installed data is only ever read: per-user changes go to the configuration folder.
+std::string DataFolderOf(const std::string& appFolder, const std::string& name) {
+  if (IsFolder(appFolder + name)) return appFolder;
+  const auto parentEnd = appFolder.rfind('/', appFolder.size() >= 2 ? appFolder.size() - 2 : 0);
+  if (parentEnd == std::string::npos) return appFolder;
+  const std::string installed = appFolder.substr(0, parentEnd + 1) + "share/keyvane/";
+  return IsFolder(installed + name) ? installed : appFolder;
+}
+
+}  // namespace
 
 AppPaths BuildAppPaths(std::string_view programFile, const Environment& env) {
   AppPaths p;
@@ -17,19 +38,19 @@ AppPaths BuildAppPaths(std::string_view programFile, const Environment& env) {
       std::string(slash == std::string_view::npos ? programFile : programFile.substr(slash + 1));
   p.appFolder =
       slash == std::string_view::npos ? "./" : std::string(programFile.substr(0, slash + 1));
-  p.helpFolder = p.appFolder + "Help/";
-  p.mainSkinFile = p.appFolder + "Skins/Main.ini";
-  p.skinFolder = p.appFolder + "Skins/";
-  p.userColourPrefix = p.appFolder + "Skins/UserDengColor_";
-  p.profileSkinFile = p.appFolder + "Skins/Profile.ini";
+  p.helpFolder = DataFolderOf(p.appFolder, "Help") + "Help/";
+  p.skinFolder = DataFolderOf(p.appFolder, "Skins") + "Skins/";
+  p.mainSkinFile = p.skinFolder + "Main.ini";
+  p.userColourPrefix = p.skinFolder + "UserDengColor_";
+  p.profileSkinFile = p.skinFolder + "Profile.ini";
   p.profileSkinFolder = p.skinFolder;
-  p.updateSkinFile = p.appFolder + "Skins/UpdateDlg.ini";
+  p.updateSkinFile = p.skinFolder + "UpdateDlg.ini";
   p.updateSkinFolder = p.skinFolder;
-  p.packageFolder = p.appFolder + "Package";
-  p.compositeSkinFile = p.appFolder + "Skins/Composite.ini";
+  p.packageFolder = DataFolderOf(p.appFolder, "Package") + "Package";
+  p.compositeSkinFile = p.skinFolder + "Composite.ini";
   p.compositeSkinFolder = p.skinFolder;
   p.daemonExecutable = p.appFolder + "Kelvard.exe";
-  p.languageFile = p.appFolder + "Skins/language.ini";
+  p.languageFile = p.skinFolder + "language.ini";
 
   p.documentsFolder = DocumentsFolder(env);
   p.userSkinFolder = UserSkinFolder(env);

@@ -9,21 +9,23 @@
 namespace keyvane {
 
 // Every file-system path the utility uses, built once from the folder of the running executable.
-// Folders end in '/'.
+// The shipped data folders (Skins, Help, Package) sit beside the executable in a build tree; an
+// installed copy finds each one that is not there in <prefix>/share/keyvane/ instead, where
+// <prefix> is the parent of the executable's folder. Folders end in '/'.
 struct AppPaths {
   std::string programFile;          // full path of the executable
   std::string programName;          // file name of the executable
   std::string appFolder;            // folder of the executable
-  std::string helpFolder;           // appFolder + "Help/"
-  std::string mainSkinFile;         // appFolder + "Skins/Main.ini"
-  std::string skinFolder;           // appFolder + "Skins/"
-  std::string userColourPrefix;     // appFolder + "Skins/UserDengColor_"
+  std::string helpFolder;           // <data> + "Help/"
+  std::string mainSkinFile;         // <data> + "Skins/Main.ini"
+  std::string skinFolder;           // <data> + "Skins/"
+  std::string userColourPrefix;     // <data> + "Skins/UserDengColor_"
   std::string profileSkinFile, profileSkinFolder;
   std::string updateSkinFile, updateSkinFolder;
-  std::string packageFolder;        // appFolder + "Package"
+  std::string packageFolder;        // <data> + "Package"
   std::string compositeSkinFile, compositeSkinFolder;
   std::string daemonExecutable;     // appFolder + "Kelvard.exe"
-  std::string languageFile;         // appFolder + "Skins/language.ini"
+  std::string languageFile;         // <data> + "Skins/language.ini"
 
   // Per-user places standing in for the Windows ones.
   std::string documentsFolder;      // XDG documents folder
@@ -32,7 +34,8 @@ struct AppPaths {
   std::string settingsFile;         // $XDG_CONFIG_HOME/Keyvane_Tarsil/<program name>.ini
 };
 
-// Builds every entry from the full path of the executable and the per-user environment.
+// Builds every entry from the full path of the executable and the per-user environment; looks at
+// the file system only to choose between beside the executable and <prefix>/share/keyvane/.
 AppPaths BuildAppPaths(std::string_view programFile, const Environment& env);
 
 // The same for the running executable, found through /proc/self/exe; nothing when that link
