@@ -263,7 +263,7 @@ void DrawKeyCap(QPainter& painter, const QRect& rect, const KeyCap& cap, Visual 
   QColor legend = colour::kLegend;
   QColor secondary = colour::kLegendSecondary;
   if (visual == Visual::Hover) top = colour::kCapTopHover;
-  if (pressed) top = colour::kCapTopDown;
+  if (pressed) top = colour::kCapTopDown, skirt = QColor(0x1b, 0x1d, 0x22);
   if (visual == Visual::ColourOff) legend = colour::kLegendSecondary;
   if (visual == Visual::ColourOn) {
     top = Mix(colour::kCapTop, colour::kAccent, 0.32);
@@ -281,8 +281,8 @@ void DrawKeyCap(QPainter& painter, const QRect& rect, const KeyCap& cap, Visual 
     painter.drawLine(QPointF(face.left() + 3, face.top() + 0.5),
                      QPointF(face.right() - 3, face.top() + 0.5));
   }
-  if (visual == Visual::Hover || visual == Visual::ColourOn) {
-    painter.setPen(QPen(colour::kAccent, 1));
+  if (visual == Visual::Hover || visual == Visual::ColourOn || pressed) {
+    painter.setPen(QPen(pressed ? colour::kAccentPressed : colour::kAccent, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), kCapRadius, kCapRadius);
   }

@@ -63,9 +63,11 @@ bool WriteBothDensities(const QString& folder, const QString& name, QSize size,
   const QString twin = name.left(dot) + "@2x" + name.mid(dot);
   bool ok = true;
   for (int scale : {1, 2}) {
-    QImage image(size * scale, QImage::Format_RGB32);
+    // Only PNG keeps transparency; the other formats are drawn over black.
+    const bool alpha = name.endsWith(".png", Qt::CaseInsensitive);
+    QImage image(size * scale, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
-    image.fill(Qt::black);
+    image.fill(alpha ? Qt::transparent : Qt::black);
     {
       QPainter painter(&image);
       draw(painter);

@@ -40,6 +40,27 @@ bool WritePanelBitmaps(const QString& folder) {
   return ok;
 }
 
+// Small marks the style sheet of the standard controls uses: a drop-down arrow and a check mark.
+bool WriteControlMarks(const QString& folder) {
+  const auto mark = [](QPainter& p, const QPolygonF& line, const QColor& colour) {
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(colour, 1.6);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    p.drawPolyline(line);
+  };
+  return WriteBothDensities(folder, "combo_arrow.png", QSize(12, 8),
+                            [&](QPainter& p) {
+                              mark(p, QPolygonF({QPointF(2, 2), QPointF(6, 6), QPointF(10, 2)}),
+                                   QColor(0x9a, 0xa0, 0xab));
+                            }) &&
+         WriteBothDensities(folder, "check_mark.png", QSize(14, 14), [&](QPainter& p) {
+           mark(p, QPolygonF({QPointF(3.5, 7.2), QPointF(6, 9.8), QPointF(10.8, 4.5)}),
+                QColor(0x0b, 0x10, 0x16));
+         });
+}
+
 bool WriteIcons(const QString& folder) {
   bool ok = true;
   for (const char* stem : {"icon128", "icon141", "icon142", "keyvane"}) {
@@ -64,7 +85,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const bool ok = WriteSkinFiles(folder) && WriteWindows(folder) && WritePanelBitmaps(folder) &&
-                  WriteIcons(folder);
+                  WriteControlMarks(folder) && WriteIcons(folder);
   if (!ok) {
     std::fprintf(stderr, "skin_generator: cannot write the skin into %s\n", argv[1]);
     return 1;

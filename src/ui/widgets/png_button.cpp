@@ -179,7 +179,12 @@ void CPngButton::DrawCaption(QPainter& painter) {
   QFont font = SkinFont(face_, pointSize_);
   font.setWeight(vertical_ ? QFont::Black : QFont::Normal);
   painter.setFont(font);
-  painter.setPen(textColour_);
+  // A disabled button's caption fades with its look.
+  QColor ink = textColour_;
+  if (!isEnabled()) {
+    ink.setAlphaF(0.45);
+  }
+  painter.setPen(ink);
   QRectF area = QRectF(rect()).adjusted(marginLeft_, marginTop_, -marginRight_, -marginBottom_);
   // The pressed look sits one pixel lower; the caption goes with it.
   if (isDown()) {
