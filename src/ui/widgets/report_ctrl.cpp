@@ -34,10 +34,14 @@ class ReportEditDelegate : public QStyledItemDelegate {
       return nullptr;
     }
     list_.editing_ = true;
+    QWidget* editor = nullptr;
     if (found->second.editor == CReportCtrl::Editor::Digits) {
-      return new CEditBox(parent, found->second.maxDigits);
+      editor = new CEditBox(parent, found->second.maxDigits);
+    } else {
+      editor = new CComboBox4ListCtrl(found->second.choices, parent);
     }
-    return new CComboBox4ListCtrl(found->second.choices, parent);
+    list_.editor_ = editor;
+    return editor;
   }
 
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -64,6 +68,7 @@ class ReportEditDelegate : public QStyledItemDelegate {
 
   void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
     list_.editing_ = false;
+    list_.editor_ = nullptr;
     QStyledItemDelegate::destroyEditor(editor, index);
   }
 
@@ -269,11 +274,12 @@ void CReportCtrl::EndEdit() {
   if (!editing_) {
     return;
   }
-  if (QWidget* editor = indexWidget(currentIndex())) {
+  if (QWidget* editor = editor_.data()) {
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
   }
   editing_ = false;
+  editor_ = nullptr;
 }
 
 void CReportCtrl::OnItemChanged(QTreeWidgetItem* item, int column) {

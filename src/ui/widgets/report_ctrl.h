@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -88,6 +89,7 @@ class CReportCtrl : public QTreeWidget {
   bool singleCheck_ = false;
   bool updatingChecks_ = false;
   bool editing_ = false;
+  QPointer<QWidget> editor_;  // the open in-place editor
   std::map<int, ColumnEditor> editors_;
   std::map<int, QColor> columnColours_;
 };
