@@ -297,12 +297,11 @@ void DrawKeyCap(QPainter& painter, const QRect& rect, const KeyCap& cap, Visual 
     painter.drawRoundedRect(QRectF(face.center().x() - width / 2, face.bottom() - 4.5, width, 3),
                             1.5, 1.5);
   }
-  if (visual == Visual::ColourOff || visual == Visual::ColourOn) {
-    // The colour flag as a dot in the corner: hollow when off, filled when on.
-    const QPointF dot(face.right() - 5, face.top() + 5);
-    painter.setPen(QPen(visual == Visual::ColourOn ? colour::kAccent : colour::kLegendSecondary, 1.2));
-    painter.setBrush(visual == Visual::ColourOn ? colour::kAccent : QColor(Qt::transparent));
-    painter.drawEllipse(dot, 2.5, 2.5);
+  if (visual == Visual::ColourOn) {
+    // A set colour flag also shows as a dot in the corner: told by shape, not only by colour.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour::kAccent);
+    painter.drawEllipse(QPointF(face.right() - 4.5, face.top() + 4.5), 2.5, 2.5);
   }
   painter.restore();
 }

@@ -48,24 +48,30 @@ std::vector<Control> MainControls() {
   c.push_back({"CONTROL_LightSlider", {368, 448, 176, 32}, Style::Placed});
   c.push_back({"CONTROL_SpeedStatic", {576, 452, 24, 24}, Style::Placed});
   c.push_back({"CONTROL_SpeedSlider", {608, 448, 176, 32}, Style::Placed});
-  for (const char* suffix : {"", "2", "3"}) {
+  // Row three holds what the effect offers first: its colour, its preset colours or, for the
+  // effects without a colour, the direction. Effects 1–3 have both and take the direction to row
+  // four (their own layout set, "2").
+  for (const char* suffix : {"", "3"}) {
     c.push_back({QString("CONTROL_BLFXStatic%1").arg(suffix), {336, 500, 24, 24}, Style::Placed});
     c.push_back({QString("CONTROL_BLFXLStaPic%1").arg(suffix), {368, 496, 48, 32}, Style::Placed});
-    c.push_back({QString("CONTROL_BLFXRStaPic%1").arg(suffix), {424, 496, 48, 32}, Style::Placed});
+    c.push_back({QString("CONTROL_BLFXRStaPic%1").arg(suffix), {416, 496, 48, 32}, Style::Placed});
   }
+  c.push_back({"CONTROL_BLFXStatic2", {336, 548, 24, 24}, Style::Placed});
+  c.push_back({"CONTROL_BLFXLStaPic2", {368, 544, 48, 32}, Style::Placed});
+  c.push_back({"CONTROL_BLFXRStaPic2", {416, 544, 48, 32}, Style::Placed});
   // Colour groups A and B are never shown together; they share one place.
   for (const char* group : {"FYYS", "HXys"}) {
-    c.push_back({QString("CONTROL_%1Static").arg(group), {496, 500, 24, 24}, Style::Placed});
-    c.push_back({QString("CONTROL_%1Button").arg(group), {528, 496, 80, 32}, Style::Placed});
+    c.push_back({QString("CONTROL_%1Static").arg(group), {336, 500, 24, 24}, Style::Placed});
+    c.push_back({QString("CONTROL_%1Button").arg(group), {368, 496, 80, 32}, Style::Placed});
   }
-  c.push_back({"CONTROL_FYSJSStaPic", {624, 500, 24, 24}, Style::Placed});
-  c.push_back({"CONTROL_FYSJSStatic", {656, 496, 128, 32}, Style::Placed});
-  c.push_back({"CONTROL_HXsjsStaPic", {624, 500, 24, 24}, Style::Placed});
-  c.push_back({"CONTROL_HXsjsStatic", {656, 496, 128, 32}, Style::Placed});
-  c.push_back({"CONTROL_HONGPIC", {496, 496, 32, 32}, Style::Placed});
-  c.push_back({"CONTROL_HUANGPIC", {536, 496, 32, 32}, Style::Placed});
-  c.push_back({"CONTROL_LVPIC", {576, 496, 32, 32}, Style::Placed});
-  c.push_back({"CONTROL_LANPIC", {616, 496, 32, 32}, Style::Placed});
+  c.push_back({"CONTROL_FYSJSStaPic", {464, 500, 24, 24}, Style::Placed});
+  c.push_back({"CONTROL_FYSJSStatic", {496, 496, 160, 32}, Style::Placed});
+  c.push_back({"CONTROL_HXsjsStaPic", {464, 500, 24, 24}, Style::Placed});
+  c.push_back({"CONTROL_HXsjsStatic", {496, 496, 160, 32}, Style::Placed});
+  c.push_back({"CONTROL_HONGPIC", {336, 496, 32, 32}, Style::Placed});
+  c.push_back({"CONTROL_HUANGPIC", {376, 496, 32, 32}, Style::Placed});
+  c.push_back({"CONTROL_LVPIC", {416, 496, 32, 32}, Style::Placed});
+  c.push_back({"CONTROL_LANPIC", {456, 496, 32, 32}, Style::Placed});
   // The custom effect has no direction or colour group: its controls take rows three and four.
   c.push_back({"CONTROL_USERysStatic", {336, 496, 72, 32}, Style::Placed});
   c.push_back({"CONTROL_USERysButton", {408, 496, 80, 32}, Style::Placed});

@@ -214,6 +214,11 @@ void MainPreview::ShowEffect(int effect) {
   static_cast<QLabel*>(panel_["CONTROL_DengDisable"])
       ->setPixmap(*context_.Image(on ? "LED_disabled_off.bmp" : "LED_disabled_on.bmp"));
   if (on) static_cast<QComboBox*>(panel_["CONTROL_XGcombox"])->setCurrentIndex(effect - 1);
+  // The direction pictures move with the effect's layout set.
+  const char* set = (effect >= 1 && effect <= 3) ? "2" : effect == 12 ? "3" : "";
+  for (const char* stem : {"CONTROL_BLFXStatic", "CONTROL_BLFXLStaPic", "CONTROL_BLFXRStaPic"}) {
+    keyvane::PlaceControl(*panel_[stem], skin(), "BUTTONINFO", std::string(stem) + set);
+  }
   if (effect == 12) {
     static_cast<QLabel*>(panel_["CONTROL_BLFXLStaPic"])->setPixmap(*context_.Image("updown.bmp"));
     static_cast<QLabel*>(panel_["CONTROL_BLFXRStaPic"])->setPixmap(*context_.Image("downup.bmp"));
