@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "ui/widgets/hyper_link.h"
 #include "ui/widgets/report_ctrl.h"
 #include "ui/widgets/skin_color_btn.h"
 
@@ -136,6 +137,22 @@ class ColorWidgetsTest : public QObject {
     list.EndEdit();
     QCOMPARE(list.GetItemText(0, 0), QString("release"));
     QVERIFY(!list.EditItem(0, 1));  // a column without an editor is not edited
+  }
+
+  void linkOpensItsAddressOnARelease() {
+    CHyperLink link;
+    link.setText("keyvane.org");
+    link.resize(100, 20);
+    link.SetURL("https://keyvane.org/");
+    QStringList opened;
+    link.SetOpener([&](const QString& url) { opened << url; return true; });
+    link.show();
+    QTest::mouseClick(&link, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(opened, QStringList{"https://keyvane.org/"});
+    QCOMPARE(link.cursor().shape(), Qt::PointingHandCursor);
+    link.SetURL("");
+    QTest::mouseClick(&link, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(opened.size(), 1);  // no address, nothing opened
   }
 };
 

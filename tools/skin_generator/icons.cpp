@@ -14,8 +14,10 @@ QImage DrawIcon(const QString& stem, int size) {
   painter.setRenderHint(QPainter::Antialiasing);
   // Thicker strokes at small sizes keep the outline readable on a 16-pixel tray.
   const double stroke = std::max(1.5, size / 12.0);
-  const QRectF box(0, 0, size, size);
-  if (stem == "keyvane") {
+  // Small icons give the keyboard more height: a 16-pixel tray has room for little else.
+  const double stretch = size <= 24 ? size * 0.16 : 0.0;
+  const QRectF box(0, -stretch, size, size + 2 * stretch);
+  if (stem == "keyvane" && size > 24) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0x1d, 0x20, 0x27));
     painter.drawRoundedRect(box.adjusted(size * 0.04, size * 0.04, -size * 0.04, -size * 0.04),
