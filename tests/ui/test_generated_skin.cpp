@@ -136,6 +136,32 @@ class GeneratedSkinTest : public QObject {
     }
   }
 
+  // The key dialog's page picture is cut from the image of the page shown, so only the macro
+  // page's images may show the macro page's buttons.
+  void pagePicturesShowOnlyTheirOwnPage_data() {
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<bool>("buttonsShown");
+    QTest::newRow("key") << "key_normal.jpg" << false;
+    QTest::newRow("media") << "media_normal.jpg" << false;
+    QTest::newRow("function") << "function_normal.jpg" << false;
+    QTest::newRow("macro") << "macro_normal.jpg" << true;
+  }
+
+  void pagePicturesShowOnlyTheirOwnPage() {
+    QFETCH(QString, image);
+    QFETCH(bool, buttonsShown);
+    const CIniFile composite(kSkins + "Composite.ini");
+    const SkinRect panel = ReadSkinRect(composite, "BUTTONINFO", "CONTROL_MASK");
+    const SkinRect button = ReadSkinRect(composite, "BUTTONINFO", "FUNC_MACRO_DELETE2");
+    const QImage page(QString::fromStdString(kSkins) + image);
+    QVERIFY(!page.isNull());
+    const QColor empty = page.pixelColor(panel.x + 8, panel.y + panel.height / 2);
+    const QColor under = page.pixelColor(button.x + button.width / 2, button.y + button.height / 2);
+    const int difference = std::abs(empty.red() - under.red()) + std::abs(empty.green() - under.green()) +
+                           std::abs(empty.blue() - under.blue());
+    QCOMPARE(difference > 12, buttonsShown);
+  }
+
   void drawingAgainGivesTheSameBytes() {
     QTemporaryDir again;
     QVERIFY(again.isValid());
