@@ -182,6 +182,21 @@ class PngButtonTest : public QObject {
     QCOMPARE(left.count(), 1);
   }
 
+  void paintCallbackSaysWhetherTheNormalLookWasDrawn() {
+    CPngButton button;
+    button.resize(20, 10);
+    button.SetLooks(1, 1, {&normal_, &over_, &down_, &disabled_, &checked_});
+    QList<bool> calls;
+    button.SetPaintCallback([&](CPngButton* painted, bool normal) {
+      QCOMPARE(painted, &button);
+      calls << normal;
+    });
+    button.grab();
+    button.SetChecked(true, true);
+    button.grab();
+    QCOMPARE(calls, (QList<bool>{true, false}));
+  }
+
   void followsBaseFlagsPerProfile() {
     CPngButton button;
     button.SetFollowsBase(2, 1);
