@@ -1,0 +1,86 @@
+#include "ui/skin/skin_image.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace keyvane {
+
+namespace {
+
+QString PathIn(const std::string& folder, const QString& fileName) {
+  return QString::fromStdString(folder) + fileName;
+}
+
+// Reads the whole file first, so an image is decoded from its content whatever its name says.
+QImage ReadImage(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return {};
+  }
+  return QImage::fromData(file.readAll());
+}
+
+}  // namespace
+
+QString HiDpiName(const QString& fileName) {
+  const int dot = fileName.lastIndexOf('.');
+  if (dot <= 0) {
+    return fileName + "@2x";
+  }
+  return fileName.left(dot) + "@2x" + fileName.mid(dot);
+}
+
+qreal SkinPixelRatio() {
+  qreal ratio = 1.0;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    ratio = std::max(ratio, screen->devicePixelRatio());
+  }
+  return ratio;
+}
+
+QPixmap LoadSkinPixmap(const std::string& folder, std::string_view fileName, qreal ratio) {
+  const QString name = QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size()));
+  if (name.isEmpty()) {
+    return {};
+  }
+  const QImage base = ReadImage(PathIn(folder, name));
+  if (base.isNull()) {
+    return {};
+  }
+  if (ratio > 1.0) {
+    QImage twin = ReadImage(PathIn(folder, HiDpiName(name)));
+    if (!twin.isNull() && twin.size() == base.size() * 2) {
+      twin.setDevicePixelRatio(2.0);
+      return QPixmap::fromImage(twin);
+    }
+  }
+  return QPixmap::fromImage(base);
+}
+
+QPixmap LoadSkinPixmap(const std::string& folder, std::string_view fileName) {
+  return LoadSkinPixmap(folder, fileName, SkinPixelRatio());
+}
+
+QImage LoadSkinImage(const std::string& folder, std::string_view fileName) {
+  if (fileName.empty()) {
+    return {};
+  }
+  return ReadImage(PathIn(folder, QString::fromUtf8(fileName.data(),
+                                                     static_cast<qsizetype>(fileName.size()))));
+}
+
+QIcon LoadSkinIcon(const std::string& folder, std::string_view stem) {
+  QIcon icon;
+  const QString base = QString::fromUtf8(stem.data(), static_cast<qsizetype>(stem.size()));
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const QString path = PathIn(folder, QString("%1_%2.png").arg(base).arg(size));
+    if (QFileInfo::exists(path)) {
+      icon.addFile(path, QSize(size, size));
+    }
+  }
+  return icon;
+}
+
+}  // namespace keyvane

@@ -1,0 +1,35 @@
+#pragma once
+
+// The skinned dialogs: the key dialog on each of its pages, the profile list and the update
+// dialog, with their controls placed from their skin files and captioned in the run's language.
+#include <map>
+#include <string>
+
+#include "preview_context.h"
+#include "ui/skin/base_dialog.h"
+#include "ui/widgets/png_button.h"
+
+namespace preview {
+
+class CompositePreview : public keyvane::CBaseDialog {
+ public:
+  enum class Page { Key, Macro, Media, Function };
+  CompositePreview(PreviewContext& context, Page page, bool macroOnly);
+
+ private:
+  keyvane::CPngButton* Button(const char* key, const keyvane::ButtonLooks& looks);
+  QWidget* Place(QWidget* widget, const char* key);
+  PreviewContext& context_;
+};
+
+class ProfilePreview : public keyvane::CBaseDialog {
+ public:
+  explicit ProfilePreview(PreviewContext& context);
+};
+
+class UpdatePreview : public keyvane::CBaseDialog {
+ public:
+  explicit UpdatePreview(PreviewContext& context);
+};
+
+}  // namespace preview

@@ -1,0 +1,136 @@
+// skin_preview [--lang en|zh] [--skins FOLDER] OUTDIR: shows every skinned window, page and state
+// built so far and saves each as OUTDIR/<name>.png. The scale comes from the environment
+// (QT_SCALE_FACTOR); scripts/screenshots runs it under Xvfb.
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "dialog_previews.h"
+#include "main_preview.h"
+#include "sheets.h"
+#include "ui/skin/skin_style_sheet.h"
+#include "ui/widgets/skin_color_btn.h"
+
+using namespace preview;
+
+namespace {
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) {
+    QApplication::processEvents();
+  }
+}
+
+bool Save(QWidget& widget, const QString& folder, const QString& name) {
+  widget.show();
+  Settle();
+  const QPixmap shot = widget.grab();
+  const bool ok = shot.save(folder + "/" + name + ".png", "PNG");
+  std::printf("%s %s.png\n", ok ? "wrote" : "FAILED", qPrintable(name));
+  return ok;
+}
+
+// The main window with the colour palette of a colour button open over it.
+bool SavePalette(MainPreview& window, const QString& folder) {
+  window.ShowEffect(1);
+  window.show();
+  Settle();
+  keyvane::ColorPalettePopup* popup = window.colourButtonB()->ShowPopup();
+  Settle();
+  // The palette hangs below the window: the picture takes in both.
+  const QPixmap face = window.grab();
+  const QRect area = window.geometry().united(popup->geometry());
+  QPixmap shot(area.size() * face.devicePixelRatio());
+  shot.setDevicePixelRatio(face.devicePixelRatio());
+  shot.fill(QColor(0x0d, 0x0e, 0x11));
+  {
+    QPainter painter(&shot);
+    painter.drawPixmap(window.geometry().topLeft() - area.topLeft(), face);
+    painter.drawPixmap(popup->geometry().topLeft() - area.topLeft(), popup->grab());
+  }
+  popup->close();
+  const bool ok = shot.save(folder + "/main_palette.png", "PNG");
+  std::printf("%s main_palette.png\n", ok ? "wrote" : "FAILED");
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QString language = "en";
+  QString skins = QCoreApplication::applicationDirPath() + "/Skins/";
+  QString out;
+  const QStringList args = app.arguments();
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == "--lang" && i + 1 < args.size()) {
+      language = args[++i];
+    } else if (args[i] == "--skins" && i + 1 < args.size()) {
+      skins = args[++i];
+      if (!skins.endsWith('/')) skins += '/';
+    } else {
+      out = args[i];
+    }
+  }
+  if (out.isEmpty() || (language != "en" && language != "zh")) {
+    std::fprintf(stderr, "usage: skin_preview [--lang en|zh] [--skins FOLDER] OUTDIR\n");
+    return 2;
+  }
+  QDir().mkpath(out);
+  keyvane::ApplySkinStyle(app, skins.toStdString());
+  PreviewContext context(skins.toStdString(), language == "en");
+  bool ok = true;
+
+  const std::vector<std::pair<QString, std::function<void(MainPreview&)>>> mainShots{
+      {"main_effect_wave", [](MainPreview& w) { w.ShowEffect(1); }},
+      {"main_states", [](MainPreview& w) { w.ShowEffect(12); w.ShowDemoStates(); }},
+      {"main_effect_static", [](MainPreview& w) { w.ShowEffect(6); }},
+      {"main_effect_presets", [](MainPreview& w) { w.ShowEffect(17); }},
+      {"main_effect_custom", [](MainPreview& w) { w.ShowEffect(20); w.ShowKeyColours(); }},
+      {"main_panel_off", [](MainPreview& w) { w.ShowEffect(0); w.ShowBusy(); }},
+      {"main_colour_keys", [](MainPreview& w) { w.ShowEffect(0); w.ShowColourKeys(); }},
+  };
+  for (const auto& [name, prepare] : mainShots) {
+    MainPreview window(context);
+    prepare(window);
+    ok = Save(window, out, name) && ok;
+  }
+  {
+    MainPreview window(context);
+    ok = SavePalette(window, out) && ok;
+  }
+  const std::pair<const char*, CompositePreview::Page> pages[] = {
+      {"composite_key", CompositePreview::Page::Key},
+      {"composite_macro", CompositePreview::Page::Macro},
+      {"composite_media", CompositePreview::Page::Media},
+      {"composite_function", CompositePreview::Page::Function}};
+  for (const auto& [name, page] : pages) {
+    CompositePreview dialog(context, page, false);
+    ok = Save(dialog, out, name) && ok;
+  }
+  {
+    CompositePreview dialog(context, CompositePreview::Page::Macro, true);
+    ok = Save(dialog, out, "composite_macro_only") && ok;
+  }
+  {
+    ProfilePreview dialog(context);
+    ok = Save(dialog, out, "profile") && ok;
+  }
+  {
+    UpdatePreview dialog(context);
+    ok = Save(dialog, out, "update") && ok;
+  }
+  {
+    std::unique_ptr<QWidget> sheet(PanelBitmapSheet(context));
+    ok = Save(*sheet, out, "lighting_bitmaps") && ok;
+  }
+  {
+    std::unique_ptr<QWidget> sheet(IconSheet(context));
+    ok = Save(*sheet, out, "tray_icons") && ok;
+  }
+  return ok ? 0 : 1;
+}
