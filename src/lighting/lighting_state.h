@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "device/device_info.h"
 #include "lighting/colour.h"
 #include "lighting/lighting_keys.h"
 
@@ -57,10 +58,7 @@ constexpr std::array<uint8_t, kDefaultRecordSize> kDefaultLightingRecord{
     255, 255, 255, 0,   0,    // third colour, its multicolour, unused
 };
 
-// Bytes 12–43 of the device information: each non-zero byte an effect the keyboard offers, in the
-// order the user sees them.
-constexpr int kEffectListSize = 32;
-constexpr int kEffectListOffset = 12;
+// The device information's effect list, in the order the user sees the effects.
 using EffectList = std::array<uint8_t, kEffectListSize>;
 
 constexpr int kCustomEffect = 20;
