@@ -9,7 +9,7 @@ namespace keyvane {
 
 namespace {
 
-bool ValidProfile(int profile) { return profile >= 0 && profile < kLightingProfileCount; }
+bool ValidProfile(int profile) { return profile >= 0 && profile < kProfileCount; }
 
 void LoadKey(LightingSession& session, const IniDocument& file, int mode, KeyId key, int keyIndex) {
   const int profile = session.state.activeProfile;
@@ -111,7 +111,7 @@ bool ResetUserColourFiles(UserColourFiles& files, const std::vector<int>& profil
 }
 
 void RecomputeFollowsBase(LightingSession& session) {
-  for (int p = 0; p < kLightingProfileCount; ++p) {
+  for (int p = 0; p < kProfileCount; ++p) {
     const LightingRecord& r = session.state.recordCache[p];
     const Colour base = RecordColour(r, record::kBaseColour);
     for (int slot = 0; slot < kCustomKeyCount; ++slot) {
@@ -146,7 +146,7 @@ KeyboardResetOutcome HandleKeyboardReset(DeviceLink& link, LightingSession& sess
     std::copy_n(info + kInfoEffectList, kEffectListSize, list.begin());
     if (SupportsCustomEffect(list)) {
       outcome.coloursReset = true;
-      for (int p = 0; p < kLightingProfileCount; ++p) {
+      for (int p = 0; p < kProfileCount; ++p) {
         state.activeProfile = p;
         outcome.coloursReset = files.ResetFromTemplate(p) && outcome.coloursReset;
         LoadCustomMode(link, session, files, false);

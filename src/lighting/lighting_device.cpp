@@ -14,7 +14,7 @@ constexpr char kPanelKey[] = "DengCheck";
 constexpr int kReadBufferSize = static_cast<int>(kCommandDataSize);
 constexpr int kKeysPerChunk = 18;
 
-bool ValidProfile(int profile) { return profile >= 0 && profile < kLightingProfileCount; }
+bool ValidProfile(int profile) { return profile >= 0 && profile < kProfileCount; }
 
 std::string PanelSettingsFile(const AppPaths& paths) { return paths.documentsFolder + "wskb.ini"; }
 
@@ -32,7 +32,7 @@ LightingRead LoadLighting(DeviceLink& link, LightingState& state, const AppPaths
   // The three records are read inside one write group, as the keyboard's own tool does. A record
   // whose read fails keeps its previous copy rather than taking another profile's bytes.
   (void)BeginWrite(link);  // result not acted on: the reads below tell whether the keyboard answers
-  for (int p = 0; p < kLightingProfileCount; ++p) {
+  for (int p = 0; p < kProfileCount; ++p) {
     uint8_t buffer[kReadBufferSize] = {};
     if (ReadBlock(link, kReadBufferSize, p * kLightingRecordSize, buffer) == DeviceResult::kOk) {
       std::copy_n(buffer, kLightingRecordSize, state.recordCache[p].begin());

@@ -13,6 +13,8 @@ class UiExecutor {
   // Queues `work` and returns at once.
   virtual void Post(std::function<void()> work) = 0;
   // Runs `work` and returns when it is done; runs it directly when already on the executor's thread.
+  // The session stops its watcher threads from the executor's thread, so once the executor's thread
+  // no longer runs queued work (shutting down), RunAndWait must return without running it.
   virtual void RunAndWait(std::function<void()> work) = 0;
 };
 
