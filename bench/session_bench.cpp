@@ -132,7 +132,7 @@ void BM_Apply(benchmark::State& state) {
   int round = 0;
   for (auto _ : state) {
     bench.session->Profiles().AssignKey(0, IndexOfCode(0x1E), AssignmentKind::kSingleKey, 0,
-                  (++round % 2) ? 0x30 : 0x31);
+                                        (++round % 2) ? 0x30 : 0x31);
     bench.session->Profiles().MarkModified();
     const Counts before(bench.keyboard);
     const auto start = std::chrono::steady_clock::now();
@@ -156,7 +156,7 @@ void BM_ApplyInstantKeyboard(benchmark::State& state) {
   int round = 0;
   for (auto _ : state) {
     bench.session->Profiles().AssignKey(0, IndexOfCode(0x1E), AssignmentKind::kSingleKey, 0,
-                  (++round % 2) ? 0x30 : 0x31);
+                                        (++round % 2) ? 0x30 : 0x31);
     bench.session->Profiles().MarkModified();
     if (!bench.session->Profiles().Apply()) state.SkipWithError("apply failed");
   }

@@ -79,9 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                             : statedCapacity;
 
   MemoryWriter writer;
-  if (ReadKeyboardIntoFile(file.path(), keyboard.link, keyboard.factory, facts, texts, writer) != KeyboardCopy::kWritten) {
-    return 0;
-  }
+  const KeyboardCopy copy = ReadKeyboardIntoFile(file.path(), keyboard.link, keyboard.factory, facts, texts, writer);
+  if (copy != KeyboardCopy::kWritten) return 0;
 
   Require(file.Write(reinterpret_cast<const uint8_t*>(writer.content.data()), writer.content.size()));
   SilentPrompt prompt;

@@ -155,28 +155,28 @@ int CmdKeys(Run& run, const Args& givenArgs) {
   size_t column = 0;
   for (const int code : keys) column = std::max(column, Utf16Length(KeyCodeName(code, run.texts)) + 2);
   session.Profiles().WithWorkingSet([&](const ProfileSet& working) {
-  for (const int code : keys) {
-    const int index = IndexOfCode(code);
-    const KeyAssignment* record = RecordOf(working, profile, index);
-    if (!record) continue;
-    const MacroRecord* macro = record->kind == static_cast<uint16_t>(AssignmentKind::kMacro)
-                                   ? MacroByNumber(working, record->value)
-                                   : nullptr;
-    const std::string meaning = AssignmentMeaning(*record, run.texts, macro ? MacroName(*macro) : "",
-                                                  SlotText(working, RecordIndex(profile, index)));
-    const std::string name = KeyCodeName(code, run.texts);
-    if (run.options.json) {
-      json.BeginObject(true);
-      json.Member("key", name);
-      json.Member("code", code);
-      json.Member("kind", static_cast<unsigned>(record->kind));
-      json.Member("value", static_cast<long long>(record->value));
-      json.Member("assignment", meaning);
-      json.EndObject();
-    } else {
-      run.out << "  " << name << std::string(column - Utf16Length(name), ' ') << meaning << "\n";
+    for (const int code : keys) {
+      const int index = IndexOfCode(code);
+      const KeyAssignment* record = RecordOf(working, profile, index);
+      if (!record) continue;
+      const MacroRecord* macro = record->kind == static_cast<uint16_t>(AssignmentKind::kMacro)
+                                     ? MacroByNumber(working, record->value)
+                                     : nullptr;
+      const std::string meaning = AssignmentMeaning(*record, run.texts, macro ? MacroName(*macro) : "",
+                                                    SlotText(working, RecordIndex(profile, index)));
+      const std::string name = KeyCodeName(code, run.texts);
+      if (run.options.json) {
+        json.BeginObject(true);
+        json.Member("key", name);
+        json.Member("code", code);
+        json.Member("kind", static_cast<unsigned>(record->kind));
+        json.Member("value", static_cast<long long>(record->value));
+        json.Member("assignment", meaning);
+        json.EndObject();
+      } else {
+        run.out << "  " << name << std::string(column - Utf16Length(name), ' ') << meaning << "\n";
+      }
     }
-  }
   });
   json.EndArray();
   json.EndObject();

@@ -79,8 +79,9 @@ int List(Run& run) {
         json.Member("keys", KeysUsing(working, macro.number));
         json.EndObject();
       } else {
-        run.out << macro.number << "  " << name << "  (" << macro.actionCount << " actions, " << static_cast<int>(macro.cycles)
-                << (macro.cycles == 1 ? " cycle, " : " cycles, ") << KeysUsing(working, macro.number) << " keys)\n";
+        run.out << macro.number << "  " << name << "  (" << macro.actionCount << " actions, "
+                << static_cast<int>(macro.cycles) << (macro.cycles == 1 ? " cycle, " : " cycles, ")
+                << KeysUsing(working, macro.number) << " keys)\n";
       }
     }
     json.EndArray();
@@ -127,7 +128,8 @@ int Show(Run& run, const std::string& name) {
       run.out << json.Text();
       return;
     }
-    run.out << MacroName(macro) << " (number " << macro.number << ", " << static_cast<int>(macro.cycles) << " cycles)\n";
+    run.out << MacroName(macro) << " (number " << macro.number << ", " << static_cast<int>(macro.cycles)
+            << " cycles)\n";
     for (size_t i = 0; i < count; ++i) {
       const MacroAction& action = macro.actions[i];
       if (action.delayMs != 0) run.out << "  " << action.delayMs << "\n";

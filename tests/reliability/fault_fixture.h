@@ -109,7 +109,7 @@ class FaultFixture : public SessionFixture {
   // The user remaps key A of the active profile to key B.
   void RemapAToB() {
     ASSERT_TRUE(session->Profiles().AssignKey(session->Connection().ActiveProfile(), IndexOfCode(kKeyA),
-                              AssignmentKind::kSingleKey, 0, kKeyB));
+                                              AssignmentKind::kSingleKey, 0, kKeyB));
     session->Profiles().MarkModified();
   }
 

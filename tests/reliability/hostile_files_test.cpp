@@ -123,7 +123,8 @@ class UnwritableWorkingFile : public SessionFixture {
   // The user was told that the working file could not be written, and where it is.
   void ExpectToldOfTheFailedSave() {
     ASSERT_FALSE(prompt.messages.empty());
-    EXPECT_NE(prompt.messages.back().find(session->Profiles().WorkingFile()), std::string::npos) << prompt.messages.back();
+    EXPECT_NE(prompt.messages.back().find(session->Profiles().WorkingFile()), std::string::npos)
+        << prompt.messages.back();
   }
 
   FillingDiskWriter filling;

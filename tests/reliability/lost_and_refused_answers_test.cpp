@@ -224,7 +224,8 @@ TEST_F(StalledWrites, UnpluggingEndsAStalledWriteAtOnce) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     Sim().Unplug();
   });
-  EXPECT_EQ(ComesBack<DeviceResult>([&] { return BeginWrite(session->Connection().Link()); }), DeviceResult::kWriteFailed);
+  EXPECT_EQ(ComesBack<DeviceResult>([&] { return BeginWrite(session->Connection().Link()); }),
+            DeviceResult::kWriteFailed);
   unplug.join();
   WaitForRemoval();
   Sim().StallWrites(false);

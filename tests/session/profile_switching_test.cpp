@@ -23,8 +23,7 @@ class ProfileSwitchingTest : public SessionFixture {
 
   // The user gives key A of `profile` the function of key B.
   void RemapAToB(int profile) {
-    ASSERT_TRUE(session->Profiles().AssignKey(profile, IndexOfCode(kKeyA), AssignmentKind::kSingleKey,
-                              0, kKeyB));
+    ASSERT_TRUE(session->Profiles().AssignKey(profile, IndexOfCode(kKeyA), AssignmentKind::kSingleKey, 0, kKeyB));
     session->Profiles().MarkModified();
   }
 
