@@ -19,10 +19,8 @@ struct BenchLink {
     // The trace would grow with every report; the benchmark measures the exchange, not the trace.
     keyboard.SetTraceLimit(0);
     link.device.Open(keyboard.PathOf(SimInterface::Vendor), true, true, true, false);
-    link.keyTableSize = model.keyTableSize;
-    link.profileStride = model.profileStride;
-    link.keyCount = model.keyCount;
-    link.present = 1;
+    link.SetGeometry({model.keyTableSize, model.profileStride, model.keyCount, model.lightingParamPosition});
+    link.present = true;
   }
   SimulatedKeyboard keyboard;
   DeviceLink link;
@@ -34,9 +32,9 @@ void BM_Exchange(benchmark::State& state) {
   request.Seal();
   std::array<uint8_t, kCommandReportSize> answer{};
   for (auto _ : state) {
-    const int result = Exchange(bench.link, request.bytes.data(), request.bytes.size(),
+    const DeviceResult result = Exchange(bench.link, request.bytes.data(), request.bytes.size(),
                                 answer.data(), answer.size(), nullptr);
-    if (result != kResultOk) state.SkipWithError("exchange failed");
+    if (result != DeviceResult::kOk) state.SkipWithError("exchange failed");
     benchmark::DoNotOptimize(answer);
   }
   state.SetItemsProcessed(state.iterations());
@@ -47,7 +45,7 @@ void BM_ReadDeviceInfo(benchmark::State& state) {
   BenchLink bench(kAcceptedKeyboards[0]);
   uint8_t info[kDeviceInfoSize];
   for (auto _ : state) {
-    if (ReadDeviceInfo(bench.link, info) != kResultOk) state.SkipWithError("command failed");
+    if (ReadDeviceInfo(bench.link, info) != DeviceResult::kOk) state.SkipWithError("command failed");
     benchmark::DoNotOptimize(info);
   }
   state.SetItemsProcessed(state.iterations());
@@ -59,7 +57,7 @@ void BM_WriteKeyTable357(benchmark::State& state) {
   BenchLink bench(kAcceptedKeyboards[0]);
   std::vector<uint8_t> table(357, 0x02);
   for (auto _ : state) {
-    if (WriteKeyTable(bench.link, 1, table.data()) != kResultOk) {
+    if (WriteKeyTable(bench.link, 1, table.data()) != DeviceResult::kOk) {
       state.SkipWithError("transfer failed");
     }
   }
@@ -71,7 +69,7 @@ void BM_ReadKeyTable357(benchmark::State& state) {
   BenchLink bench(kAcceptedKeyboards[0]);
   std::vector<uint8_t> table(357);
   for (auto _ : state) {
-    if (ReadKeyTable(bench.link, 1, table.data()) != kResultOk) {
+    if (ReadKeyTable(bench.link, 1, table.data()) != DeviceResult::kOk) {
       state.SkipWithError("transfer failed");
     }
     benchmark::DoNotOptimize(table.data());

@@ -122,7 +122,7 @@ void BM_ValidateAndLoadProfileFile(benchmark::State& state) {
   const LanguageTexts texts;
   for (auto _ : state) {
     ProfileSet loaded;
-    if (ValidateFile(path, prompt, texts) != kFileValid || !LoadFile(path, loaded)) {
+    if (ValidateFile(path, prompt, texts) != FileCheck::kValid || !LoadFile(path, loaded)) {
       state.SkipWithError("load failed");
     }
     benchmark::DoNotOptimize(loaded.macros.data());
@@ -168,11 +168,10 @@ void BM_DownloadLargestAreaAllProfiles(benchmark::State& state) {
   if (!keyboard.SetMemory(memory)) state.SkipWithError("keyboard memory refused");
   DeviceLink link(keyboard);
   link.device.Open(keyboard.PathOf(SimInterface::Vendor), true, true, true, false);
-  link.keyTableSize = model.keyTableSize;
-  link.keyCount = model.keyCount;
-  link.present = 1;
+  link.SetGeometry({model.keyTableSize, model.profileStride, model.keyCount, model.lightingParamPosition});
+  link.present = true;
   DefaultKeyTable factory;
-  ReadDefaultKeyTable(link, factory.bytes.data());
+  if (ReadDefaultKeyTable(link, factory.bytes.data()) != DeviceResult::kOk) state.SkipWithError("no factory table");
 
   ProfileSet working;
   working.image = CreateDefaultImage();

@@ -47,11 +47,10 @@ double FloorMs(const SimulatedKeyboard& keyboard, const Counts& before) {
          static_cast<double>(after.groups - before.groups) * kEndWritePauseMs;
 }
 
-// Reloads the working set on 'PROF' as the main window does, and says when that is done.
+// Says when an arrival's work is done: the lighting is shown last.
 class ArrivalWindow : public NoWindow {
  public:
-  void ProfilesArrived() override {
-    session->HandleArrival();
+  void ShowLighting() override {
     std::lock_guard<std::mutex> lock(mutex);
     arrived = true;
     changed.notify_all();
@@ -61,7 +60,6 @@ class ArrivalWindow : public NoWindow {
     changed.wait(lock, [this] { return arrived; });
   }
 
-  KeyvaneSession* session = nullptr;
   std::mutex mutex;
   std::condition_variable changed;
   bool arrived = false;
@@ -80,8 +78,7 @@ struct BenchSession {
     paths.documentsFolder = folder + "/";
     paths.userSkinFolder = folder + "/Skins/";
     // A normal start: started in the tray the watcher would first pause 10 ms on purpose.
-    session = std::make_unique<KeyvaneSession>(keyboard, paths, LanguageTexts(), window, prompt, writer);
-    window.session = session.get();
+    session = std::make_unique<KeyvaneSession>(keyboard, paths, LanguageTexts(), window, executor, prompt, writer);
   }
   ~BenchSession() {
     session.reset();
@@ -94,6 +91,7 @@ struct BenchSession {
   QuietPrompt prompt;
   FileWriter writer;
   ArrivalWindow window;
+  DirectExecutor executor;
   std::unique_ptr<KeyvaneSession> session;
 };
 
@@ -133,12 +131,12 @@ void BM_Apply(benchmark::State& state) {
   double totalMs = 0, floorMs = 0;
   int round = 0;
   for (auto _ : state) {
-    SetAssignment(bench.session->working, 0, IndexOfCode(0x1E), AssignmentKind::kSingleKey, 0,
-                  (++round % 2) ? 0x30 : 0x31);
-    bench.session->MarkModified();
+    bench.session->Profiles().AssignKey(0, IndexOfCode(0x1E), AssignmentKind::kSingleKey, 0,
+                                        (++round % 2) ? 0x30 : 0x31);
+    bench.session->Profiles().MarkModified();
     const Counts before(bench.keyboard);
     const auto start = std::chrono::steady_clock::now();
-    if (!bench.session->Apply()) state.SkipWithError("apply failed");
+    if (!bench.session->Profiles().Apply()) state.SkipWithError("apply failed");
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(ms / 1000.0);
     totalMs += ms;
@@ -157,10 +155,10 @@ void BM_ApplyInstantKeyboard(benchmark::State& state) {
   bench.session->StopWatchers();
   int round = 0;
   for (auto _ : state) {
-    SetAssignment(bench.session->working, 0, IndexOfCode(0x1E), AssignmentKind::kSingleKey, 0,
-                  (++round % 2) ? 0x30 : 0x31);
-    bench.session->MarkModified();
-    if (!bench.session->Apply()) state.SkipWithError("apply failed");
+    bench.session->Profiles().AssignKey(0, IndexOfCode(0x1E), AssignmentKind::kSingleKey, 0,
+                                        (++round % 2) ? 0x30 : 0x31);
+    bench.session->Profiles().MarkModified();
+    if (!bench.session->Profiles().Apply()) state.SkipWithError("apply failed");
   }
 }
 BENCHMARK(BM_ApplyInstantKeyboard)->Unit(benchmark::kMillisecond)->Iterations(20);

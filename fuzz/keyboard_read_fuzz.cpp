@@ -35,12 +35,9 @@ struct Keyboard {
   explicit Keyboard(const KeyboardModel& keyboardModel)
       : model(keyboardModel), simulated(keyboardModel), link(simulated) {
     Require(link.device.Open(simulated.PathOf(SimInterface::Vendor), true, true, true, false));
-    link.keyTableSize = model.keyTableSize;
-    link.profileStride = model.profileStride;
-    link.keyCount = model.keyCount;
-    link.lightingParamPosition = model.lightingParamPosition;
-    link.present = 1;
-    Require(ReadDefaultKeyTable(link, factory.bytes.data()) == kResultOk);
+    link.SetGeometry({model.keyTableSize, model.profileStride, model.keyCount, model.lightingParamPosition});
+    link.present = true;
+    Require(ReadDefaultKeyTable(link, factory.bytes.data()) == DeviceResult::kOk);
   }
 
   KeyboardModel model;
@@ -82,11 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                             : statedCapacity;
 
   MemoryWriter writer;
-  if (!ReadKeyboardIntoFile(file.path(), keyboard.link, keyboard.factory, facts, texts, writer)) return 0;
+  const KeyboardCopy copy = ReadKeyboardIntoFile(file.path(), keyboard.link, keyboard.factory, facts, texts, writer);
+  if (copy != KeyboardCopy::kWritten) return 0;
 
   Require(file.Write(reinterpret_cast<const uint8_t*>(writer.content.data()), writer.content.size()));
   SilentPrompt prompt;
-  Require(ValidateFile(file.path(), prompt, texts) == kFileValid);
+  Require(ValidateFile(file.path(), prompt, texts) == FileCheck::kValid);
   ProfileSet loaded;
   Require(LoadFile(file.path(), loaded));
   return 0;

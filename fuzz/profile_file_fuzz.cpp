@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   SilentPrompt prompt;
-  const int validity = ValidateFile(file.path(), prompt, texts);
-  Require(validity == kFileValid || validity == kFileInvalid);
+  const FileCheck validity = ValidateFile(file.path(), prompt, texts);
+  Require(validity == FileCheck::kValid || validity == FileCheck::kInvalid);
 
   ProfileSet set;
   set.image = CreateDefaultImage();
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryWriter writer;
   Require(SaveWorkingAs(set, true, file.path(), writer));
   Require(file.Write(reinterpret_cast<const uint8_t*>(writer.content.data()), writer.content.size()));
-  Require(ValidateFile(file.path(), prompt, texts) == kFileValid);
+  Require(ValidateFile(file.path(), prompt, texts) == FileCheck::kValid);
   ProfileSet again;
   Require(LoadFile(file.path(), again));
   Require(again.macros.size() == set.macros.size());

@@ -55,31 +55,6 @@ class CliPrompt : public Prompt {
   std::ostream& err_;
 };
 
-// Writes files as the core's writer does and remembers which ones it replaced, so that a run can
-// tell whether the keyboard really reached the working file.
-class CliWriter : public FileWriter {
- public:
-  bool Replace(const std::string& path, std::string_view bytes) override {
-    const bool done = FileWriter::Replace(path, bytes);
-    if (done) replaced.push_back(path);
-    return done;
-  }
-  bool Replaced(const std::string& path) const {
-    return std::find(replaced.begin(), replaced.end(), path) != replaced.end();
-  }
-  std::vector<std::string> replaced;
-};
-
-// The main window as keyvanectl has it: no window, but an arrival reloads the working set and the
-// lighting exactly as the GUI's 'PROF' handling does.
-class CliWindow : public NoWindow {
- public:
-  void ProfilesArrived() override {
-    if (session) session->HandleArrival();
-  }
-  KeyvaneSession* session = nullptr;
-};
-
 // Everything one run has: the options, the output streams, and, once connected, the backend and
 // the session.
 class Run {
@@ -116,14 +91,15 @@ class Run {
   // Messages the core showed during the run.
   const std::vector<std::string>& Messages() const { return prompt_.messages; }
   Prompt& UserPrompt() { return prompt_; }
-  FileWriter& Writer() { return writer_; }
 
  private:
   bool MakeBackend();
 
   CliPrompt prompt_;
-  CliWriter writer_;
-  CliWindow window_;
+  FileWriter writer_;
+  // No window: the session's arrival work runs on the caller's thread.
+  NoWindow window_;
+  DirectExecutor executor_;
   std::unique_ptr<SimulatedKeyboard> ownedSimulator_;
   SimulatedKeyboard* simulator_ = nullptr;
   std::unique_ptr<HidBackend> hardware_;
@@ -162,6 +138,9 @@ std::string HelpText(const std::string& command);
 // `allProfiles` every profile's key table is written (an edit of a profile that is not the active
 // one). Exit code.
 int ApplyEdits(Run& run, bool allProfiles = false);
+
+// The active profile, from the keyboard when not yet known; -1 when it does not answer.
+inline int ActiveProfile(Run& run) { return run.Session().Connection().ActiveProfile(); }
 
 // The name of a lighting effect in the language of the run.
 std::string EffectName(Run& run, int code);

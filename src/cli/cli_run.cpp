@@ -166,23 +166,23 @@ int Run::Connect() {
     tracing_ = std::make_unique<TracingBackend>(*backend, err);
     backend = tracing_.get();
   }
-  session_ = std::make_unique<KeyvaneSession>(*backend, paths, texts, window_, prompt_, writer_);
-  window_.session = session_.get();
+  session_ = std::make_unique<KeyvaneSession>(*backend, paths, texts, window_, executor_, prompt_, writer_);
   if (!session_->ConnectOnce()) {
     return Fail(kExitNoKeyboard, options.simulate
                                      ? "the simulated keyboard was not found"
                                      : "no keyboard found (0C45:652F or 320F:5064); is it plugged in, and does the "
                                        "udev rule give you access? Try --simulate to use a simulated keyboard");
   }
-  if (session_->ActiveProfile() < 0) return Fail(kExitNoKeyboard, "the keyboard does not answer");
+  if (session_->Connection().ActiveProfile() < 0) return Fail(kExitNoKeyboard, "the keyboard does not answer");
   // An arrival that could not read the keyboard into the working file leaves a default image in
   // the working set; editing that and applying it would wipe the keyboard's own settings.
-  const std::string workingFile = session_->WorkingFile();
-  if (!writer_.Replaced(workingFile)) {
+  if (session_->LastArrivalReload() != ReloadOutcome::kFromKeyboard) {
     uint8_t info[kDeviceInfoSize];
-    if (ReadDeviceInfo(session_->link, info) != kResultOk) return Fail(kExitNoKeyboard, "the keyboard stopped answering");
-    return Fail(kExitRefused, "the keyboard could not be read into the working file " + workingFile +
-                                  " (is the documents folder writable?)");
+    if (session_->Connection().ReadInfo(info) != DeviceResult::kOk) {
+      return Fail(kExitNoKeyboard, "the keyboard stopped answering");
+    }
+    return Fail(kExitRefused, "the keyboard could not be read into the working file " +
+                                  session_->Profiles().WorkingFile() + " (is the documents folder writable?)");
   }
   return kExitDone;
 }

@@ -8,8 +8,6 @@
 #include <memory>
 
 #include "cli/cli.h"
-#include "device/device_commands.h"
-#include "keyboard_data/download.h"
 #include "keyboard_data/key_codes.h"
 #include "keyboard_data/profile_set.h"
 #include "keyboard_data/profile_store.h"
@@ -61,29 +59,12 @@ std::string ProblemOf(const std::string& path) {
 // 0 when valid; else the exit code with the reason printed.
 int CheckFile(Run& run, const std::string& path) {
   SilentPrompt silent;
-  const int verdict = ValidateFile(path, silent, run.texts);
-  if (verdict == kFileValid) return kExitDone;
+  const FileCheck verdict = ValidateFile(path, silent, run.texts);
+  if (verdict == FileCheck::kValid) return kExitDone;
   std::string problem = ProblemOf(path);
-  if (verdict == kFileUnreadable) problem = "cannot be opened";
+  if (verdict == FileCheck::kUnreadable) problem = "cannot be opened";
   if (problem.empty()) problem = "not a valid profile file";
   return run.Fail(kExitInvalid, path + ": " + problem);
-}
-
-// Whether the keyboard's three key tables are what the working set encodes to.
-bool KeyboardHoldsWorkingSet(KeyvaneSession& session) {
-  std::lock_guard<std::recursive_mutex> working(session.working.lock);
-  std::lock_guard<std::recursive_mutex> download(session.download.lock);
-  if (!session.working.image) return false;
-  const int size = session.link.keyTableSize;
-  for (int profile = 0; profile < kProfileCount; ++profile) {
-    uint8_t expected[512] = {};
-    uint8_t actual[512] = {};
-    EncodeKeyTable(*session.working.image, profile, session.defaultKeyTable, session.link.keyCount, size,
-                   session.working.macros, expected);
-    if (ReadKeyTable(session.link, profile, actual) != kResultOk) return false;
-    if (std::memcmp(expected, actual, static_cast<size_t>(size)) != 0) return false;
-  }
-  return true;
 }
 
 int WriteOutput(Run& run, const std::string& path, const std::string& bytes) {
@@ -135,11 +116,7 @@ void ShowSet(Run& run, const ProfileSet& set) {
 int CmdBackup(Run& run, const Args& args) {
   if (args.size() != 1) return UsageError(run, "backup", "one file name expected");
   if (const int code = run.Connect(); code != kExitDone) return code;
-  KeyvaneSession& session = run.Session();
-  KeyboardFacts facts;
-  facts.activeProfile = session.ActiveProfile();
-  facts.macroCapacity = session.notification.macroAreaSize;
-  if (!ReadKeyboardIntoFile(args[0], session.link, session.defaultKeyTable, facts, session.texts, run.Writer())) {
+  if (run.Session().Profiles().Backup(args[0]) != KeyboardCopy::kWritten) {
     return run.Fail(kExitRefused, "could not read the keyboard into " + args[0]);
   }
   return run.Done("keyboard saved to " + args[0]);
@@ -150,19 +127,11 @@ int CmdRestore(Run& run, const Args& args) {
   // Checked before the keyboard is touched: an invalid file changes nothing anywhere.
   if (const int code = CheckFile(run, args[0]); code != kExitDone) return code;
   if (const int code = run.Connect(); code != kExitDone) return code;
-  KeyvaneSession& session = run.Session();
-  DownloadRequest request;
-  request.allProfiles = true;
-  request.activeProfile = session.ActiveProfile();
-  request.macroCapacity = session.notification.macroAreaSize;
-  const DownloadChannel channel{session.link, session.defaultKeyTable, run.UserPrompt(), session.texts};
-  if (!ImportFile(args[0], session.working, session.download, request, session.macroDeleted, channel, session.paths,
-                  run.Writer())) {
+  const ImportOutcome imported = run.Session().Profiles().Import(args[0]);
+  if (!imported.valid) {
     return run.Fail(kExitInvalid, args[0] + ": its macros or texts are damaged; nothing was changed");
   }
-  session.applyPending = false;
-  // The import does not report the download's result: the key tables are read back instead.
-  if (!KeyboardHoldsWorkingSet(session)) return run.Fail(kExitRefused, "the keyboard did not take the whole file");
+  if (!imported.downloaded) return run.Fail(kExitRefused, "the keyboard did not take the whole file");
   return run.Done(args[0] + " written to the keyboard");
 }
 

@@ -7,21 +7,12 @@
 #include "cli/cli_values.h"
 #include "device/accepted_keyboards.h"
 #include "device/device_commands.h"
-#include "keyboard_data/download.h"
 #include "keyboard_data/macro_area.h"
-#include "keyboard_data/profile_store.h"
-#include "lighting/lighting_controls.h"
-#include "lighting/lighting_device.h"
 #include "platform/ini.h"
 #include "shell/language_file.h"
 
 namespace keyvane::cli {
 namespace {
-
-constexpr size_t kInfoFirmware = 8;
-constexpr size_t kInfoActiveProfile = 10;
-constexpr size_t kInfoMacroUnits = 11;
-constexpr uint32_t kMacroUnit = 128;
 
 std::string Hex4(unsigned value) {
   char text[8];
@@ -47,26 +38,13 @@ std::string EffectName(Run& run, int code) {
 }
 
 int ApplyEdits(Run& run, bool allProfiles) {
-  KeyvaneSession& session = run.Session();
-  session.MarkModified();
-  bool done = false;
-  if (!allProfiles) {
-    done = session.Apply();
-  } else {
-    // The window's Apply writes only the active profile; an edit of another profile needs all three
-    // written, as an import does.
-    std::lock_guard<std::recursive_mutex> lock(session.working.lock);
-    const bool saved = SaveWorking(session.working, false, session.paths, run.Writer());
-    DownloadRequest request;
-    request.allProfiles = true;
-    request.activeProfile = session.ActiveProfile();
-    request.macroCapacity = session.notification.macroAreaSize;
-    const DownloadChannel channel{session.link, session.defaultKeyTable, run.UserPrompt(), session.texts};
-    const bool downloaded = PrepareDownload(session.working, session.download, request, session.macroDeleted, channel);
-    done = saved && downloaded;
-    if (done) session.applyPending = false;
+  ProfileEditing& profiles = run.Session().Profiles();
+  profiles.MarkModified();
+  // The window's Apply writes only the active profile; an edit of another profile needs all three
+  // written, as an import does.
+  if (!profiles.Apply(allProfiles ? ApplyScope::kAllProfiles : ApplyScope::kActiveProfile)) {
+    return run.Fail(kExitRefused, "the change could not be saved and written to the keyboard");
   }
-  if (!done) return run.Fail(kExitRefused, "the change could not be saved and written to the keyboard");
   return kExitDone;
 }
 
@@ -116,21 +94,17 @@ int CmdInfo(Run& run, const Args& args) {
   if (!args.empty()) return UsageError(run, "info", "takes no arguments");
   if (const int code = run.Connect(); code != kExitDone) return code;
   KeyvaneSession& session = run.Session();
+  KeyboardConnection& connection = session.Connection();
   uint8_t info[kDeviceInfoSize] = {};
-  if (ReadDeviceInfo(session.link, info) != kResultOk) return run.Fail(kExitNoKeyboard, "the keyboard does not answer");
-  const unsigned firmware = info[kInfoFirmware] | (info[kInfoFirmware + 1] << 8);
-  const uint32_t capacity = info[kInfoMacroUnits] * kMacroUnit;
-  const KeyboardModel* model = nullptr;
-  {
-    const HidAttributes& attributes = session.link.device.Attributes();
-    model = FindAcceptedKeyboard(attributes.vendorId, attributes.productId);
-  }
+  if (connection.ReadInfo(info) != DeviceResult::kOk) return run.Fail(kExitNoKeyboard, "the keyboard does not answer");
+  const unsigned firmware = FirmwareOfInfo(info);
+  const uint32_t capacity = MacroCapacityOfInfo(info);
+  const HidAttributes attributes = connection.Attributes();
+  const KeyboardModel* model = FindAcceptedKeyboard(attributes.vendorId, attributes.productId);
+  const KeyboardGeometry geometry = connection.Geometry();
   MacroSizes used;
-  {
-    std::lock_guard<std::recursive_mutex> lock(session.working.lock);
-    used = MacroAreaSizes(session.working.macros);
-  }
-  const LightingState& lighting = session.lighting.state;
+  session.Profiles().WithWorkingSet([&](const ProfileSet& working) { used = MacroAreaSizes(working.macros); });
+  const LightingState& lighting = session.Lighting().State();
   const std::string ids = model ? Hex4(model->vendorId) + ":" + Hex4(model->productId) : "?";
 
   if (run.options.json) {
@@ -142,8 +116,8 @@ int CmdInfo(Run& run, const Args& args) {
     json.Member("macroCapacity", static_cast<long long>(capacity));
     json.Member("macroBytesUsed", static_cast<long long>(used.withoutNames));
     json.Member("macroBytesWithNames", static_cast<long long>(used.withNames));
-    json.Member("keyCount", session.link.keyCount.load());
-    json.Member("keyTableSize", session.link.keyTableSize.load());
+    json.Member("keyCount", geometry.keyCount);
+    json.Member("keyTableSize", geometry.keyTableSize);
     json.Key("effects");
     json.BeginArray();
     for (const uint8_t code : lighting.effectList) {
@@ -158,8 +132,8 @@ int CmdInfo(Run& run, const Args& args) {
     run.out << json.Text();
     return kExitDone;
   }
-  run.out << "keyboard        " << ids << ", " << session.link.keyCount << " keys, key table "
-          << session.link.keyTableSize << " bytes\n"
+  run.out << "keyboard        " << ids << ", " << geometry.keyCount << " keys, key table "
+          << geometry.keyTableSize << " bytes\n"
           << "firmware        0x" << Hex4(firmware) << "\n"
           << "active profile  " << static_cast<int>(info[kInfoActiveProfile]) << "\n"
           << "macro capacity  " << capacity << " bytes (" << used.withoutNames << " used, " << used.withNames
@@ -182,15 +156,17 @@ int CmdProfile(Run& run, const Args& args) {
   KeyvaneSession& session = run.Session();
   if (wanted) {
     const int profile = static_cast<int>(*wanted);
-    session.SwitchProfile(profile);
+    (void)session.Profiles().SwitchProfile(profile);  // the keyboard is asked below what it took
     uint8_t info[kDeviceInfoSize] = {};
-    if (ReadDeviceInfo(session.link, info) != kResultOk) return run.Fail(kExitNoKeyboard, "the keyboard does not answer");
+    if (session.Connection().ReadInfo(info) != DeviceResult::kOk) {
+      return run.Fail(kExitNoKeyboard, "the keyboard does not answer");
+    }
     if (info[kInfoActiveProfile] != profile) {
       return run.Fail(kExitRefused, "the keyboard did not take profile " + std::to_string(profile));
     }
-    session.lighting.state.activeProfile = profile;
+    session.Lighting().FollowProfile(profile);
   }
-  const int active = session.ActiveProfile();
+  const int active = ActiveProfile(run);
   if (run.options.json) {
     JsonWriter json;
     json.BeginObject();
@@ -211,12 +187,12 @@ int CmdReportRate(Run& run, const Args& args) {
     if (!wanted) return run.Fail(kExitInvalid, "report rate \"" + args[0] + "\" is not 0, 1, 2 or 3");
   }
   if (const int code = run.Connect(); code != kExitDone) return code;
-  KeyvaneSession& session = run.Session();
-  LightingState& state = session.lighting.state;
+  LightingOperations& lighting = run.Session().Lighting();
+  const LightingState& state = lighting.State();
   if (wanted) {
-    SetReportRate(session.link, state, static_cast<int>(*wanted));
+    lighting.SetReportRate(static_cast<int>(*wanted));
     // The write's own result is not reported by the lighting operations: read the record back.
-    if (LoadLighting(session.link, state, session.paths) != 0) return run.Fail(kExitNoKeyboard, "the keyboard does not answer");
+    if (lighting.Reload() != LightingRead::kRead) return run.Fail(kExitNoKeyboard, "the keyboard does not answer");
     if (state.recordCache[state.activeProfile][record::kReportRate] != *wanted) {
       return run.Fail(kExitRefused, "the keyboard did not take the report rate");
     }

@@ -14,9 +14,10 @@ namespace {
 // The key codes of the keyboard's assignable positions, in the keyboard's order.
 std::vector<int> AssignableKeys(KeyvaneSession& session) {
   std::vector<int> codes;
-  std::lock_guard<std::recursive_mutex> lock(session.download.lock);  // guards the factory table
-  for (int position = 0; position < session.link.keyCount; ++position) {
-    const int index = KeyIndexOfPosition(session.defaultKeyTable, position);
+  const DefaultKeyTable factory = session.Profiles().FactoryTable();
+  const int keyCount = session.Connection().Geometry().keyCount;
+  for (int position = 0; position < keyCount; ++position) {
+    const int index = KeyIndexOfPosition(factory, position);
     if (index < 0) continue;
     const int code = CodeOfIndex(index);
     if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
@@ -35,7 +36,7 @@ std::vector<int> TargetKeys() {
 
 // `--profile N` taken out of the arguments; the active profile when absent.
 bool TakeProfile(Run& run, Args& args, int& profile, int& exitCode) {
-  profile = run.Session().ActiveProfile();
+  profile = ActiveProfile(run);
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] != "--profile") continue;
     const auto value = i + 1 < args.size() ? ParseNumber(args[i + 1], 0, 2) : std::nullopt;
@@ -106,17 +107,21 @@ bool ParseAssignment(Run& run, const std::string& text, Assignment& result, int&
       cycles = ParseNumber(rest.substr(last + 1), 1, 255);
       if (cycles) name = rest.substr(0, last);
     }
-    const ProfileSet& working = run.Session().working;
     std::vector<std::string> names;
-    for (const MacroRecord& macro : working.macros) {
-      const std::string macroName = MacroName(macro);
-      names.push_back(macroName);
-      if (macroName == name || Lower(macroName) == Lower(name)) {
-        result = {AssignmentKind::kMacro, static_cast<uint16_t>(cycles ? *cycles : macro.cycles), macro.number, {}};
-        if (cycles) result.macroCycles = static_cast<uint8_t>(*cycles);
-        return true;
+    bool found = false;
+    run.Session().Profiles().WithWorkingSet([&](const ProfileSet& working) {
+      for (const MacroRecord& macro : working.macros) {
+        const std::string macroName = MacroName(macro);
+        names.push_back(macroName);
+        if (macroName == name || Lower(macroName) == Lower(name)) {
+          result = {AssignmentKind::kMacro, static_cast<uint16_t>(cycles ? *cycles : macro.cycles), macro.number, {}};
+          if (cycles) result.macroCycles = static_cast<uint8_t>(*cycles);
+          found = true;
+          return;
+        }
       }
-    }
+    });
+    if (found) return true;
     error = "no macro called \"" + name + "\"";
     error += names.empty() ? "; the keyboard has no macros (see \"macro add\")" : "; the macros are " + JoinNames(names);
     exitCode = run.Fail(kExitInvalid, error);
@@ -144,34 +149,35 @@ int CmdKeys(Run& run, const Args& givenArgs) {
   json.Member("profile", profile);
   json.Key("keys");
   json.BeginArray();
-  std::lock_guard<std::recursive_mutex> lock(session.working.lock);
   if (!run.options.json) run.out << "profile " << profile << "\n";
   // The assignment column starts after the longest key name; arrow keys are named with arrows, so
   // names are measured in characters, not bytes.
   size_t column = 0;
   for (const int code : keys) column = std::max(column, Utf16Length(KeyCodeName(code, run.texts)) + 2);
-  for (const int code : keys) {
-    const int index = IndexOfCode(code);
-    const KeyAssignment* record = RecordOf(session.working, profile, index);
-    if (!record) continue;
-    const MacroRecord* macro = record->kind == static_cast<uint16_t>(AssignmentKind::kMacro)
-                                   ? MacroByNumber(session.working, record->value)
-                                   : nullptr;
-    const std::string meaning = AssignmentMeaning(*record, run.texts, macro ? MacroName(*macro) : "",
-                                                  SlotText(session.working, RecordIndex(profile, index)));
-    const std::string name = KeyCodeName(code, run.texts);
-    if (run.options.json) {
-      json.BeginObject(true);
-      json.Member("key", name);
-      json.Member("code", code);
-      json.Member("kind", static_cast<unsigned>(record->kind));
-      json.Member("value", static_cast<long long>(record->value));
-      json.Member("assignment", meaning);
-      json.EndObject();
-    } else {
-      run.out << "  " << name << std::string(column - Utf16Length(name), ' ') << meaning << "\n";
+  session.Profiles().WithWorkingSet([&](const ProfileSet& working) {
+    for (const int code : keys) {
+      const int index = IndexOfCode(code);
+      const KeyAssignment* record = RecordOf(working, profile, index);
+      if (!record) continue;
+      const MacroRecord* macro = record->kind == static_cast<uint16_t>(AssignmentKind::kMacro)
+                                     ? MacroByNumber(working, record->value)
+                                     : nullptr;
+      const std::string meaning = AssignmentMeaning(*record, run.texts, macro ? MacroName(*macro) : "",
+                                                    SlotText(working, RecordIndex(profile, index)));
+      const std::string name = KeyCodeName(code, run.texts);
+      if (run.options.json) {
+        json.BeginObject(true);
+        json.Member("key", name);
+        json.Member("code", code);
+        json.Member("kind", static_cast<unsigned>(record->kind));
+        json.Member("value", static_cast<long long>(record->value));
+        json.Member("assignment", meaning);
+        json.EndObject();
+      } else {
+        run.out << "  " << name << std::string(column - Utf16Length(name), ' ') << meaning << "\n";
+      }
     }
-  }
+  });
   json.EndArray();
   json.EndObject();
   if (run.options.json) run.out << json.Text();
@@ -195,16 +201,12 @@ int CmdKey(Run& run, const Args& givenArgs) {
   if (!code) return run.Fail(kExitInvalid, error);
   Assignment assignment;
   if (!ParseAssignment(run, args[1], assignment, exitCode)) return exitCode;
-  if (!SetAssignment(session.working, profile, IndexOfCode(*code), assignment.kind, assignment.extra, assignment.value)) {
+  ProfileEditing& profiles = session.Profiles();
+  if (!profiles.AssignKey(profile, IndexOfCode(*code), assignment.kind, assignment.extra, assignment.value)) {
     return run.Fail(kExitInvalid, "the key cannot be assigned");
   }
-  if (assignment.macroCycles) {
-    std::lock_guard<std::recursive_mutex> lock(session.working.lock);
-    for (MacroRecord& macro : session.working.macros) {
-      if (macro.number == assignment.value) macro.cycles = *assignment.macroCycles;
-    }
-  }
-  const int result = ApplyEdits(run, profile != session.ActiveProfile());
+  if (assignment.macroCycles) profiles.SetMacroCycles(assignment.value, *assignment.macroCycles);
+  const int result = ApplyEdits(run, profile != ActiveProfile(run));
   if (result != kExitDone) return result;
   if (!run.options.json) {
     run.out << "profile " << profile << ": " << KeyCodeName(*code, run.texts) << " set to " << args[1] << "\n";

@@ -22,9 +22,9 @@ std::vector<int> ColouredKeys() {
 
 int Show(Run& run) {
   KeyvaneSession& session = run.Session();
-  const LightingState& s = session.lighting.state;
+  const LightingState& s = session.Lighting().State();
   const LightingRecord& r = s.recordCache[s.activeProfile];
-  const int preset = r[session.link.lightingParamPosition];
+  const int preset = r[session.Connection().Geometry().lightingParamPosition];
   const bool custom = SupportsCustomEffect(s.effectList);
   if (run.options.json) {
     JsonWriter json;
@@ -64,9 +64,9 @@ int Show(Run& run) {
 
 // Reads the record back and checks `offset`…`offset + size` against `expected`.
 int Verify(Run& run, int offset, std::initializer_list<int> expected) {
-  KeyvaneSession& session = run.Session();
-  LightingState& state = session.lighting.state;
-  if (LoadLighting(session.link, state, session.paths) != 0) return run.Fail(kExitNoKeyboard, "the keyboard does not answer");
+  LightingOperations& lighting = run.Session().Lighting();
+  const LightingState& state = lighting.State();
+  if (lighting.Reload() != LightingRead::kRead) return run.Fail(kExitNoKeyboard, "the keyboard does not answer");
   int at = offset;
   for (const int value : expected) {
     if (state.recordCache[state.activeProfile][at++] != value) {
@@ -83,7 +83,7 @@ std::optional<Colour> ColourArg(Run& run, const std::string& text, int& exitCode
 }
 
 int RequireCustomEffect(Run& run) {
-  const LightingState& state = run.Session().lighting.state;
+  const LightingState& state = run.Session().Lighting().State();
   if (!SupportsCustomEffect(state.effectList)) return run.Fail(kExitInvalid, "the keyboard has no custom per-key effect");
   if (state.effect != kCustomEffect) {
     return run.Fail(kExitInvalid, "per-key colours need the custom effect: first \"lighting effect 20\"");
@@ -93,9 +93,8 @@ int RequireCustomEffect(Run& run) {
 
 int Change(Run& run, const std::string& what, const Args& values) {
   KeyvaneSession& session = run.Session();
-  DeviceLink& link = session.link;
-  LightingSession& lighting = session.lighting;
-  LightingState& state = lighting.state;
+  LightingOperations& lighting = session.Lighting();
+  const LightingState& state = lighting.State();
   int exitCode = kExitDone;
   auto number = [&](long long min, long long max) -> std::optional<int> {
     const auto value = values.size() == 1 ? ParseNumber(values[0], min, max) : std::nullopt;
@@ -117,35 +116,35 @@ int Change(Run& run, const std::string& what, const Args& values) {
       }
       return run.Fail(kExitInvalid, "the keyboard does not offer effect " + std::to_string(*code) + "; it offers " + offered);
     }
-    const EffectChoice choice = SelectEffect(link, lighting, session.colourFiles, entry);
+    const EffectChoice choice = lighting.SelectEffect(entry);
     if (!choice.row) return run.Fail(kExitInvalid, "effect " + std::to_string(*code) + " cannot be chosen: nothing is known of it");
     return Verify(run, record::kEffect, {*code});
   }
   if (what == "brightness") {
     const auto value = number(0, 4);
     if (!value) return exitCode;
-    if (state.brightness != *value) SetBrightness(link, state, *value);  // false only when unchanged
+    if (state.brightness != *value) lighting.SetBrightness(*value);  // false only when unchanged
     return Verify(run, record::kBrightness, {*value});
   }
   if (what == "speed") {
     const auto value = number(1, 4);
     if (!value) return exitCode;
     // The slider's position p writes speed 4 − p; a speed equal to the stored one is not written.
-    if (state.speed != *value) SetSpeedPosition(link, state, 4 - *value);
+    if (state.speed != *value) lighting.SetSpeedPosition(4 - *value);
     return Verify(run, record::kSpeed, {*value});
   }
   if (what == "direction") {
     const auto value = number(0, 255);
     if (!value) return exitCode;
     if (*value != 0 && *value != 255) return run.Fail(kExitInvalid, "direction is 0 or 255");
-    SetDirection(link, state, *value);
+    lighting.SetDirection(*value);
     return Verify(run, record::kDirection, {*value});
   }
   if (what == "colour" || what == "color") {
     if (values.size() != 1) return run.Fail(kExitInvalid, "colour takes one RRGGBB value");
     const auto colour = ColourArg(run, values[0], exitCode);
     if (!colour) return exitCode;
-    SetEffectColour(link, state, *colour);
+    lighting.SetEffectColour(*colour);
     return Verify(run, record::kEffectColour, {RedOf(*colour), GreenOf(*colour), BlueOf(*colour)});
   }
   if (what == "multicolour" || what == "multicolor") {
@@ -153,7 +152,7 @@ int Change(Run& run, const std::string& what, const Args& values) {
       return run.Fail(kExitInvalid, "multicolour takes on or off");
     }
     const bool on = values[0] == "on";
-    if (state.multicolour != on) ToggleMulticolour(link, state);
+    if (state.multicolour != on) lighting.ToggleMulticolour();
     if (const int code = Verify(run, record::kMulticolour, {}); code != kExitDone) return code;
     if ((state.recordCache[state.activeProfile][record::kMulticolour] != 0) != on) {
       return run.Fail(kExitRefused, "the keyboard did not take the change");
@@ -163,8 +162,8 @@ int Change(Run& run, const std::string& what, const Args& values) {
   if (what == "preset") {
     const auto value = number(0, 3);
     if (!value) return exitCode;
-    SetPresetColour(link, state, *value);
-    return Verify(run, link.lightingParamPosition, {*value});
+    lighting.SetPresetColour(*value);
+    return Verify(run, session.Connection().Geometry().lightingParamPosition, {*value});
   }
   if (what == "key") {
     if (values.size() != 2) return run.Fail(kExitInvalid, "key takes a key and an RRGGBB colour");
@@ -178,9 +177,9 @@ int Change(Run& run, const std::string& what, const Args& values) {
     const auto colour = ColourArg(run, values[1], exitCode);
     if (!colour) return exitCode;
     if (const int code = RequireCustomEffect(run); code != kExitDone) return code;
-    SetPaintColour(lighting, session.colourFiles, *colour);
-    SelectTool(lighting, session.colourFiles, 0);
-    if (!PaintKey(link, lighting, session.colourFiles, key)) return run.Fail(kExitInvalid, "that key has no colour of its own");
+    lighting.SetPaintColour(*colour);
+    lighting.SelectTool(0);
+    if (!lighting.PaintKey(key)) return run.Fail(kExitInvalid, "that key has no colour of its own");
     return kExitDone;
   }
   if (what == "base") {
@@ -188,22 +187,22 @@ int Change(Run& run, const std::string& what, const Args& values) {
     const auto colour = ColourArg(run, values[0], exitCode);
     if (!colour) return exitCode;
     if (const int code = RequireCustomEffect(run); code != kExitDone) return code;
-    SetBaseColour(link, lighting, session.colourFiles, *colour);
+    lighting.SetBaseColour(*colour);
     return Verify(run, record::kBaseColour, {RedOf(*colour), GreenOf(*colour), BlueOf(*colour)});
   }
   if (what == "mode") {
     const auto value = number(0, 9);
     if (!value) return exitCode;
     if (const int code = RequireCustomEffect(run); code != kExitDone) return code;
-    ChooseCustomMode(link, lighting, session.colourFiles, *value);
+    lighting.ChooseCustomMode(*value);
     return kExitDone;
   }
   if (what == "default") {
     if (!values.empty()) return run.Fail(kExitInvalid, "default takes no value");
-    if (!run.UserPrompt().AskYesNo(session.texts.Get("MAIN_PROMPT_DEFAULT"))) {
+    if (!run.UserPrompt().AskYesNo(session.Texts().Get("MAIN_PROMPT_DEFAULT"))) {
       return run.Fail(kExitDeclined, "the default lighting was not restored");
     }
-    RestoreDefaultLighting(link, lighting, session.colourFiles);
+    lighting.RestoreDefault();
     return Verify(run, record::kBrightness, {kDefaultLightingRecord[record::kBrightness]});
   }
   return UsageError(run, "lighting", "unknown lighting setting \"" + what + "\"");

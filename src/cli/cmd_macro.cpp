@@ -45,13 +45,16 @@ int KeysUsing(const ProfileSet& set, uint16_t number) {
 
 // Position of the macro called `name` (any letter case); -1 with the reason printed.
 int FindMacro(Run& run, const std::string& name, int& exitCode) {
-  const ProfileSet& working = run.Session().working;
   std::vector<std::string> names;
-  for (size_t i = 0; i < working.macros.size(); ++i) {
-    const std::string macroName = MacroName(working.macros[i]);
-    if (Lower(macroName) == Lower(name)) return static_cast<int>(i);
-    names.push_back(macroName);
-  }
+  int position = -1;
+  run.Session().Profiles().WithWorkingSet([&](const ProfileSet& working) {
+    for (size_t i = 0; i < working.macros.size() && position < 0; ++i) {
+      const std::string macroName = MacroName(working.macros[i]);
+      if (Lower(macroName) == Lower(name)) position = static_cast<int>(i);
+      names.push_back(macroName);
+    }
+  });
+  if (position >= 0) return position;
   exitCode = run.Fail(kExitInvalid, "no macro called \"" + name + "\"" +
                                         (names.empty() ? std::string("; there are no macros")
                                                        : "; the macros are " + JoinNames(names)));
@@ -59,37 +62,40 @@ int FindMacro(Run& run, const std::string& name, int& exitCode) {
 }
 
 int List(Run& run) {
-  const ProfileSet& working = run.Session().working;
-  JsonWriter json;
-  json.BeginObject();
-  json.Key("macros");
-  json.BeginArray();
-  for (const MacroRecord& macro : working.macros) {
-    const std::string name = MacroName(macro);
-    if (run.options.json) {
-      json.BeginObject(true);
-      json.Member("name", name);
-      json.Member("number", static_cast<unsigned>(macro.number));
-      json.Member("cycles", static_cast<unsigned>(macro.cycles));
-      json.Member("actions", static_cast<unsigned>(macro.actionCount));
-      json.Member("keys", KeysUsing(working, macro.number));
-      json.EndObject();
-    } else {
-      run.out << macro.number << "  " << name << "  (" << macro.actionCount << " actions, " << static_cast<int>(macro.cycles)
-              << (macro.cycles == 1 ? " cycle, " : " cycles, ") << KeysUsing(working, macro.number) << " keys)\n";
+  const uint32_t capacity = run.Session().Connection().MacroCapacity();
+  run.Session().Profiles().WithWorkingSet([&](const ProfileSet& working) {
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("macros");
+    json.BeginArray();
+    for (const MacroRecord& macro : working.macros) {
+      const std::string name = MacroName(macro);
+      if (run.options.json) {
+        json.BeginObject(true);
+        json.Member("name", name);
+        json.Member("number", static_cast<unsigned>(macro.number));
+        json.Member("cycles", static_cast<unsigned>(macro.cycles));
+        json.Member("actions", static_cast<unsigned>(macro.actionCount));
+        json.Member("keys", KeysUsing(working, macro.number));
+        json.EndObject();
+      } else {
+        run.out << macro.number << "  " << name << "  (" << macro.actionCount << " actions, "
+                << static_cast<int>(macro.cycles) << (macro.cycles == 1 ? " cycle, " : " cycles, ")
+                << KeysUsing(working, macro.number) << " keys)\n";
+      }
     }
-  }
-  json.EndArray();
-  const MacroSizes sizes = MacroAreaSizes(working.macros);
-  json.Member("bytesUsed", static_cast<long long>(sizes.withoutNames));
-  json.Member("capacity", static_cast<long long>(run.Session().notification.macroAreaSize));
-  json.EndObject();
-  if (run.options.json) {
-    run.out << json.Text();
-  } else {
-    if (working.macros.empty()) run.out << "no macros\n";
-    run.out << sizes.withoutNames << " of " << run.Session().notification.macroAreaSize << " bytes used\n";
-  }
+    json.EndArray();
+    const MacroSizes sizes = MacroAreaSizes(working.macros);
+    json.Member("bytesUsed", static_cast<long long>(sizes.withoutNames));
+    json.Member("capacity", static_cast<long long>(capacity));
+    json.EndObject();
+    if (run.options.json) {
+      run.out << json.Text();
+    } else {
+      if (working.macros.empty()) run.out << "no macros\n";
+      run.out << sizes.withoutNames << " of " << capacity << " bytes used\n";
+    }
+  });
   return kExitDone;
 }
 
@@ -97,36 +103,39 @@ int Show(Run& run, const std::string& name) {
   int exitCode = kExitDone;
   const int position = FindMacro(run, name, exitCode);
   if (position < 0) return exitCode;
-  const MacroRecord& macro = run.Session().working.macros[static_cast<size_t>(position)];
-  const size_t count = std::min<size_t>(macro.actionCount, kMaxMacroActions);
-  if (run.options.json) {
-    JsonWriter json;
-    json.BeginObject();
-    json.Member("name", MacroName(macro));
-    json.Member("number", static_cast<unsigned>(macro.number));
-    json.Member("cycles", static_cast<unsigned>(macro.cycles));
-    json.Key("actions");
-    json.BeginArray();
+  run.Session().Profiles().WithWorkingSet([&](const ProfileSet& working) {
+    const MacroRecord& macro = working.macros[static_cast<size_t>(position)];
+    const size_t count = std::min<size_t>(macro.actionCount, kMaxMacroActions);
+    if (run.options.json) {
+      JsonWriter json;
+      json.BeginObject();
+      json.Member("name", MacroName(macro));
+      json.Member("number", static_cast<unsigned>(macro.number));
+      json.Member("cycles", static_cast<unsigned>(macro.cycles));
+      json.Key("actions");
+      json.BeginArray();
+      for (size_t i = 0; i < count; ++i) {
+        const MacroAction& action = macro.actions[i];
+        json.BeginObject(true);
+        json.Member("delay", static_cast<long long>(action.delayMs));
+        json.Member("code", static_cast<unsigned>(action.code));
+        json.Member("key", KeyCodeName(action.code, run.texts));
+        json.Member("press", action.direction != kDirectionRelease);
+        json.EndObject();
+      }
+      json.EndArray();
+      json.EndObject();
+      run.out << json.Text();
+      return;
+    }
+    run.out << MacroName(macro) << " (number " << macro.number << ", " << static_cast<int>(macro.cycles)
+            << " cycles)\n";
     for (size_t i = 0; i < count; ++i) {
       const MacroAction& action = macro.actions[i];
-      json.BeginObject(true);
-      json.Member("delay", static_cast<long long>(action.delayMs));
-      json.Member("code", static_cast<unsigned>(action.code));
-      json.Member("key", KeyCodeName(action.code, run.texts));
-      json.Member("press", action.direction != kDirectionRelease);
-      json.EndObject();
+      if (action.delayMs != 0) run.out << "  " << action.delayMs << "\n";
+      run.out << "  " << StepText(action, run.texts) << "\n";
     }
-    json.EndArray();
-    json.EndObject();
-    run.out << json.Text();
-    return kExitDone;
-  }
-  run.out << MacroName(macro) << " (number " << macro.number << ", " << static_cast<int>(macro.cycles) << " cycles)\n";
-  for (size_t i = 0; i < count; ++i) {
-    const MacroAction& action = macro.actions[i];
-    if (action.delayMs != 0) run.out << "  " << action.delayMs << "\n";
-    run.out << "  " << StepText(action, run.texts) << "\n";
-  }
+  });
   return kExitDone;
 }
 
@@ -178,28 +187,18 @@ int Add(Run& run, const Args& args) {
 
   if (const int code = run.Connect(); code != kExitDone) return code;
   KeyvaneSession& session = run.Session();
-  {
-    std::lock_guard<std::recursive_mutex> lock(session.working.lock);
-    ProfileSet& working = session.working;
-    if (working.macros.size() >= kMaxMacros) return run.Fail(kExitInvalid, "the keyboard holds at most 100 macros");
-    std::vector<bool> taken(kMaxMacros + 1, false);
-    for (const MacroRecord& other : working.macros) {
-      if (Lower(MacroName(other)) == Lower(MacroName(*macro))) {
-        return run.Fail(kExitInvalid, "there is already a macro called \"" + MacroName(other) + "\"");
-      }
-      if (other.number <= kMaxMacros) taken[other.number] = true;
-    }
-    for (uint16_t number = 1; number <= kMaxMacros && macro->number == 0; ++number) {
-      if (!taken[number]) macro->number = number;
-    }
-    working.macros.push_back(*macro);
-    const MacroSizes sizes = MacroAreaSizes(working.macros);
-    if (sizes.withoutNames > session.notification.macroAreaSize) {
-      working.macros.pop_back();
-      return run.Fail(kExitInvalid, "the macros would take " + std::to_string(sizes.withoutNames) +
+  const MacroAddResult added = session.Profiles().AddMacro(*macro);
+  switch (added.outcome) {
+    case MacroAddOutcome::kAdded:
+      break;
+    case MacroAddOutcome::kTooMany:
+      return run.Fail(kExitInvalid, "the keyboard holds at most 100 macros");
+    case MacroAddOutcome::kNameTaken:
+      return run.Fail(kExitInvalid, "there is already a macro called \"" + added.takenBy + "\"");
+    case MacroAddOutcome::kNoRoom:
+      return run.Fail(kExitInvalid, "the macros would take " + std::to_string(added.bytesNeeded) +
                                         " bytes; the keyboard has room for " +
-                                        std::to_string(session.notification.macroAreaSize));
-    }
+                                        std::to_string(session.Connection().MacroCapacity()));
   }
   const int result = ApplyEdits(run);
   if (result != kExitDone) return result;
@@ -221,16 +220,8 @@ int Delete(Run& run, const std::string& name) {
   int exitCode = kExitDone;
   const int position = FindMacro(run, name, exitCode);
   if (position < 0) return exitCode;
-  KeyvaneSession& session = run.Session();
-  {
-    std::lock_guard<std::recursive_mutex> lock(session.working.lock);
-    const MacroRecord& macro = session.working.macros[static_cast<size_t>(position)];
-    if (!MacroInUse(session.working, macro, session.macroDeleted, run.UserPrompt(), session.texts)) {
-      return run.Fail(kExitDeclined, "macro \"" + name + "\" not deleted: keys still play it");
-    }
-    session.working.macros.erase(session.working.macros.begin() + position);
-    // Keys that played it go back to their default instead of playing the macro now first.
-    RepairMacroReferences(session.working);
+  if (run.Session().Profiles().DeleteMacro(static_cast<size_t>(position)) != MacroDeleteOutcome::kDeleted) {
+    return run.Fail(kExitDeclined, "macro \"" + name + "\" not deleted: keys still play it");
   }
   const int result = ApplyEdits(run);
   if (result != kExitDone) return result;

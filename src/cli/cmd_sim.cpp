@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "cli/cli.h"
+#include "device/keyboard_events.h"
 #include "keyboard_data/macro_area.h"
 
 namespace keyvane::cli {
@@ -12,10 +13,10 @@ struct SimEvent {
   uint16_t usage;
 };
 constexpr SimEvent kEvents[] = {
-    {"lighting", 0x0401},  // the keyboard changed its lighting by itself
-    {"reset", 0x0402},     // the keyboard went back to its factory settings
-    {"idle", 0x1810},
-    {"busy", 0x1811},
+    {"lighting", kEventLightingChanged},
+    {"reset", kEventFactoryReset},
+    {"idle", kEventIdle},
+    {"busy", kEventBusy},
 };
 
 constexpr const char* kParts[] = {"info", "keytables", "macros", "lighting", "colours"};
@@ -81,8 +82,8 @@ int Event(Run& run, const std::string& name) {
   }
   // What the main window's timers do for these events; the tray states have nothing to show here.
   KeyvaneSession& session = run.Session();
-  if (event->usage == 0x0401) session.ReloadLighting();
-  if (event->usage == 0x0402) session.HandleFactoryReset();
+  if (event->usage == kEventLightingChanged) session.ReloadLighting();
+  if (event->usage == kEventFactoryReset) session.HandleFactoryReset();
   return run.Done("event " + name + " sent");
 }
 

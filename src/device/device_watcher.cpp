@@ -15,7 +15,7 @@ constexpr int kSearchIntervalMs = 1000;
 }  // namespace
 
 DeviceWatcher::DeviceWatcher(DeviceLink& link, PresenceListener& listener,
-                             std::atomic<int>& startupDone)
+                             std::atomic<bool>& startupDone)
     : link_(link), listener_(listener), startupDone_(startupDone) {}
 
 DeviceWatcher::~DeviceWatcher() { Stop(); }
@@ -69,22 +69,19 @@ void DeviceWatcher::WakeUpScan() {
   const KeyboardModel* model = nullptr;
   if (ScanForVendorInterface(model)) {
     // One contact wakes a keyboard that has been idle; the answer itself is not needed.
-    link_.present = 1;
+    link_.present = true;
     uint8_t info[kDeviceInfoSize];
-    [[maybe_unused]] int ignored = ReadDeviceInfo(link_, info);
+    [[maybe_unused]] const DeviceResult ignored = ReadDeviceInfo(link_, info);
     std::lock_guard<std::recursive_mutex> io(link_.ioLock);
     link_.device.Close();
   }
   link_.device.FreePathList();
-  link_.present = 0;
+  link_.present = false;
 }
 
 void DeviceWatcher::MarkPresent(const KeyboardModel& model) {
-  link_.keyTableSize = model.keyTableSize;
-  link_.profileStride = model.profileStride;
-  link_.keyCount = model.keyCount;
-  link_.lightingParamPosition = model.lightingParamPosition;
-  link_.present = 1;
+  link_.SetGeometry({model.keyTableSize, model.profileStride, model.keyCount, model.lightingParamPosition});
+  link_.present = true;
 }
 
 bool DeviceWatcher::ConnectOnce() {
@@ -98,15 +95,15 @@ bool DeviceWatcher::ConnectOnce() {
 }
 
 void DeviceWatcher::DeviceWatcherThread() {
-  if (startupDone_ != 0 && !Pause(10)) return;
+  if (startupDone_ && !Pause(10)) return;
   WakeUpScan();
 
   bool firstScan = true;
   for (;;) {
-    if (link_.present == 1) {
+    if (link_.present) {
       if (!link_.backend.Exists(link_.device.DevicePath())) {
-        link_.present = 0;
-        listener_.OnPresenceChanged(0);
+        link_.present = false;
+        listener_.OnPresenceChanged(false);
       }
     } else {
       if (!link_.device.Enumerate()) return;  // nothing can be found any more: the watcher ends
@@ -115,15 +112,15 @@ void DeviceWatcher::DeviceWatcherThread() {
       link_.device.FreePathList();
       if (found) {
         MarkPresent(*model);
-        listener_.OnPresenceChanged(1);
+        listener_.OnPresenceChanged(true);
       }
       if (firstScan) {
         firstScan = false;
         listener_.OnPresenceChanged(link_.present);
-        if (!found) startupDone_ = 1;
+        if (!found) startupDone_ = true;
       }
     }
-    if (!Pause(link_.present == 1 ? kPresenceCheckMs : kSearchIntervalMs)) return;
+    if (!Pause(link_.present ? kPresenceCheckMs : kSearchIntervalMs)) return;
   }
 }
 

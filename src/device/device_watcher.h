@@ -13,7 +13,7 @@ namespace keyvane {
 class PresenceListener {
  public:
   virtual ~PresenceListener() = default;
-  virtual void OnPresenceChanged(int present) = 0;
+  virtual void OnPresenceChanged(bool present) = 0;
 };
 
 // The device watcher: finds the keyboard's vendor interface, opens it for commands, stores the
@@ -24,7 +24,7 @@ class DeviceWatcher {
  public:
   // `startupDone` is set once the first pass found no keyboard (so a later arrival does not open
   // the window), or from the start when the utility was started in the notification area.
-  DeviceWatcher(DeviceLink& link, PresenceListener& listener, std::atomic<int>& startupDone);
+  DeviceWatcher(DeviceLink& link, PresenceListener& listener, std::atomic<bool>& startupDone);
   ~DeviceWatcher();
   DeviceWatcher(const DeviceWatcher&) = delete;
   DeviceWatcher& operator=(const DeviceWatcher&) = delete;
@@ -51,7 +51,7 @@ class DeviceWatcher {
 
   DeviceLink& link_;
   PresenceListener& listener_;
-  std::atomic<int>& startupDone_;
+  std::atomic<bool>& startupDone_;
   std::thread thread_;
   std::mutex stopMutex_;
   std::condition_variable stopSignal_;

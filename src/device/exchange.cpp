@@ -32,31 +32,31 @@ void DrainStaleAnswers(CHidDevice& device) {
 
 }  // namespace
 
-int Exchange(DeviceLink& link, const uint8_t* request, size_t requestLength, uint8_t* answer,
+DeviceResult Exchange(DeviceLink& link, const uint8_t* request, size_t requestLength, uint8_t* answer,
              size_t answerLength, size_t* bytesRead) {
   if (bytesRead != nullptr) *bytesRead = 0;
-  if (link.present.load() == 0) return kResultNoAnswer;
+  if (!link.present.load()) return DeviceResult::kNoAnswer;
 
   const auto report = PaddedRequest(request, requestLength);
   std::lock_guard<std::recursive_mutex> hold(link.ioLock);
   for (int attempt = 0; attempt < kExchangeAttempts; ++attempt) {
     DrainStaleAnswers(link.device);
     if (!link.device.Write(report.data(), report.size(), nullptr, kExchangeWriteTimeoutMs)) {
-      return kResultWriteFailed;
+      return DeviceResult::kWriteFailed;
     }
     // A short answer must not leave bytes of an earlier one in the caller's buffer.
     std::memset(answer, 0, answerLength);
     size_t received = 0;
     if (link.device.Read(answer, answerLength, &received, kExchangeReadTimeoutMs)) {
       if (bytesRead != nullptr) *bytesRead = received;
-      return kResultOk;
+      return DeviceResult::kOk;
     }
   }
-  return kResultNoAnswer;
+  return DeviceResult::kNoAnswer;
 }
 
 bool SendOnly(DeviceLink& link, const uint8_t* request, size_t requestLength) {
-  if (link.present.load() == 0) return false;
+  if (!link.present.load()) return false;
   const auto report = PaddedRequest(request, requestLength);
   std::lock_guard<std::recursive_mutex> hold(link.ioLock);
   return link.device.Write(report.data(), report.size(), nullptr, kExchangeWriteTimeoutMs);

@@ -64,9 +64,10 @@ bool Download(ProfileSet& download, const DownloadRequest& request, bool& macroD
     return false;
   }
   if (!EncodeMacroArea(download.macros, area.data(), area.size(), names)) return false;
+  const KeyboardGeometry geometry = channel.link.Geometry();
   for (size_t i = 0; i < profiles.size(); ++i) {
-    EncodeKeyTable(*download.image, profiles[i], channel.factory, channel.link.keyCount.load(),
-                   channel.link.keyTableSize.load(), download.macros, tables[i].data());
+    EncodeKeyTable(*download.image, profiles[i], channel.factory, geometry.keyCount, geometry.keyTableSize,
+                   download.macros, tables[i].data());
   }
 
   // The group is sent whole even when one write fails, so the keyboard gets as much as it will
@@ -74,9 +75,9 @@ bool Download(ProfileSet& download, const DownloadRequest& request, bool& macroD
   // accepted — a lost macro area must not pass for a finished Apply. The group's brackets carry
   // nothing and are not examined.
   (void)BeginWrite(channel.link);
-  bool accepted = WriteMacroArea(channel.link, area.data(), area.size()) == kResultOk;
+  bool accepted = WriteMacroArea(channel.link, area.data(), area.size()) == DeviceResult::kOk;
   for (size_t i = 0; i < profiles.size(); ++i) {
-    accepted = WriteKeyTable(channel.link, profiles[i], tables[i].data()) == kResultOk && accepted;
+    accepted = WriteKeyTable(channel.link, profiles[i], tables[i].data()) == DeviceResult::kOk && accepted;
   }
   (void)EndWrite(channel.link);
 
@@ -104,25 +105,27 @@ bool PrepareDownload(ProfileSet& working, ProfileSet& download, const DownloadRe
   return Download(download, request, macroDeleted, channel);
 }
 
-bool ImportFile(const std::string& path, ProfileSet& working, ProfileSet& download,
-                const DownloadRequest& request, bool& macroDeleted, const DownloadChannel& channel,
-                const AppPaths& paths, FileWriter& writer) {
-  if (ValidateFile(path, channel.prompt, channel.texts) != kFileValid) {
+ImportOutcome ImportFile(const std::string& path, ProfileSet& working, ProfileSet& download,
+                         const DownloadRequest& request, bool& macroDeleted, const DownloadChannel& channel,
+                         const AppPaths& paths, FileWriter& writer) {
+  ImportOutcome outcome;
+  if (ValidateFile(path, channel.prompt, channel.texts) != FileCheck::kValid) {
     channel.prompt.Message(channel.texts.Get("MAIN_PROMPT_INPORT"));
-    return false;
+    return outcome;
   }
   std::lock_guard<std::recursive_mutex> hold(working.lock);
   if (!LoadFile(path, working)) {
     channel.prompt.Message(channel.texts.Get("MAIN_PROMPT_INPORT"));
-    return false;
+    return outcome;
   }
+  outcome.valid = true;
   // A missing working file is not created here; the keyboard still receives the import.
-  (void)SaveWorking(working, false, paths, writer);
+  outcome.saved = SaveWorking(working, false, paths, writer);
   DownloadRequest all = request;
   all.allProfiles = true;
   // The keyboard may refuse; the working set and file already hold the import either way.
-  (void)PrepareDownload(working, download, all, macroDeleted, channel);
-  return true;
+  outcome.downloaded = PrepareDownload(working, download, all, macroDeleted, channel);
+  return outcome;
 }
 
 }  // namespace keyvane

@@ -45,12 +45,19 @@ bool Download(ProfileSet& download, const DownloadRequest& request, bool& macroD
 bool PrepareDownload(ProfileSet& working, ProfileSet& download, const DownloadRequest& request,
                      bool& macroDeleted, const DownloadChannel& channel);
 
+// What an import came to, step by step.
+struct ImportOutcome {
+  bool valid = false;       // the file was valid and replaced the working set
+  bool saved = false;       // the working file now holds it
+  bool downloaded = false;  // the keyboard took every profile
+};
+
 // Replaces the working set by a profile file the user chose, saves it as the working file and
 // downloads all profiles. Nothing changes when the file is invalid or cannot be read: the working
-// set, the working file and the keyboard stay as they were. True when the working set was replaced;
-// the caller then refreshes the key view and clears its pending-changes flag.
-bool ImportFile(const std::string& path, ProfileSet& working, ProfileSet& download,
-                const DownloadRequest& request, bool& macroDeleted, const DownloadChannel& channel,
-                const AppPaths& paths, FileWriter& writer);
+// set, the working file and the keyboard stay as they were. Once the working set was replaced
+// (`valid`) the caller refreshes the key view and clears its pending-changes flag.
+[[nodiscard]] ImportOutcome ImportFile(const std::string& path, ProfileSet& working, ProfileSet& download,
+                                       const DownloadRequest& request, bool& macroDeleted,
+                                       const DownloadChannel& channel, const AppPaths& paths, FileWriter& writer);
 
 }  // namespace keyvane

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "device/device_info.h"
 #include "keyboard_data/device_key_entry.h"
 
 #if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
@@ -20,7 +21,6 @@ namespace keyvane {
 
 struct MacroRecord;
 
-constexpr int kProfileCount = 3;      // profiles the keyboard has
 constexpr int kBankCount = 4;         // banks of the image: the fourth is carried along
 constexpr int kRecordsPerBank = 512;
 constexpr int kRecordCount = kBankCount * kRecordsPerBank;

@@ -53,11 +53,15 @@ bool ProfileSet::CopyFrom(const ProfileSet& other) {
   }
 }
 
-KeyAssignment* RecordOf(ProfileSet& set, int profile, int keyIndex) {
+const KeyAssignment* RecordOf(const ProfileSet& set, int profile, int keyIndex) {
   if (!set.image || profile < 0 || profile >= kBankCount || keyIndex < 0 || keyIndex >= kRecordsPerBank) {
     return nullptr;
   }
   return &set.image->records[RecordIndex(profile, keyIndex)];
+}
+
+KeyAssignment* RecordOf(ProfileSet& set, int profile, int keyIndex) {
+  return const_cast<KeyAssignment*>(RecordOf(static_cast<const ProfileSet&>(set), profile, keyIndex));
 }
 
 bool SetAssignment(ProfileSet& set, int profile, int keyIndex, AssignmentKind kind, uint16_t extra,

@@ -42,6 +42,7 @@ struct ProfileSet {
 
 // Record `keyIndex` of `profile`'s bank, or null without an image or outside the banks.
 KeyAssignment* RecordOf(ProfileSet& set, int profile, int keyIndex);
+const KeyAssignment* RecordOf(const ProfileSet& set, int profile, int keyIndex);
 
 // Writes one key's assignment under the set's lock. The key's old text is dropped; program-launch
 // and text-block kinds keep `text` (UTF-8, cut to 259 UTF-16 units). False without an image or for

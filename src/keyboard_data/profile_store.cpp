@@ -87,14 +87,14 @@ bool ReadKeyboardMacros(DeviceLink& link, uint32_t capacity, const LanguageTexts
                         std::vector<MacroRecord>& macros) {
   macros.clear();
   uint8_t header[kMacroAreaHeaderSize] = {};
-  if (ReadMacroArea(link, header, sizeof(header)) != kResultOk) return false;
+  if (ReadMacroArea(link, header, sizeof(header)) != DeviceResult::kOk) return false;
   const size_t magic = header[0] | (header[1] << 8);
   const size_t size = header[2] | (header[3] << 8);
   if (magic != kMacroAreaMagic) return true;  // an empty or never-written area
   // A size the keyboard cannot hold is corruption: read nothing rather than past its area.
   if (size < kMacroAreaHeaderSize || (capacity != 0 && size > capacity)) return true;
   std::vector<uint8_t> area(size);
-  if (ReadMacroArea(link, area.data(), area.size()) != kResultOk) return false;
+  if (ReadMacroArea(link, area.data(), area.size()) != DeviceResult::kOk) return false;
   DecodeMacroArea(area.data(), area.size(), macros, texts);
   return true;
 }
@@ -127,17 +127,17 @@ bool CreateDefaultWorking(ProfileSet& working) {
   return working.image != nullptr;
 }
 
-int ValidateFile(const std::string& path, Prompt& prompt, const LanguageTexts& texts) {
-  if (!FileExists(path)) return kFileInvalid;
+FileCheck ValidateFile(const std::string& path, Prompt& prompt, const LanguageTexts& texts) {
+  if (!FileExists(path)) return FileCheck::kInvalid;
   ReadOnlyFile file(path);
-  if (!file.IsOpen()) return kFileUnreadable;
+  if (!file.IsOpen()) return FileCheck::kUnreadable;
   const long long size = file.Size();
-  if (size < static_cast<long long>(kImageSize) || size > 0xFFFFFFFFLL) return kFileInvalid;
+  if (size < static_cast<long long>(kImageSize) || size > 0xFFFFFFFFLL) return FileCheck::kInvalid;
   ProfileImageHeader header{};
-  if (!file.ReadExactly(&header, sizeof(header))) return kFileUnreadable;
-  if (HeaderIsValid(header, size)) return kFileValid;
+  if (!file.ReadExactly(&header, sizeof(header))) return FileCheck::kUnreadable;
+  if (HeaderIsValid(header, size)) return FileCheck::kValid;
   prompt.Message(FormatWithText(texts.Get("PROFILE_FORMAT_ERROR"), path));
-  return kFileInvalid;
+  return FileCheck::kInvalid;
 }
 
 bool LoadFile(const std::string& path, ProfileSet& target) {
@@ -204,32 +204,35 @@ bool SaveWorkingAs(ProfileSet& working, bool takeLock, const std::string& path, 
   return SaveSet(working, path, writer);
 }
 
-bool ReadKeyboardIntoFile(const std::string& path, DeviceLink& link, const DefaultKeyTable& factory,
-                          const KeyboardFacts& facts, const LanguageTexts& texts, FileWriter& writer) {
-  if (facts.activeProfile < 0 || facts.activeProfile > 3) return false;
-  const int tableSize = link.keyTableSize.load();
-  const int keyCount = link.keyCount.load();
-  if (tableSize < 0 || tableSize > 512) return false;  // no keyboard has a larger key table
+KeyboardCopy ReadKeyboardIntoFile(const std::string& path, DeviceLink& link, const DefaultKeyTable& factory,
+                                  const KeyboardFacts& facts, const LanguageTexts& texts, FileWriter& writer) {
+  constexpr KeyboardCopy kNotRead = KeyboardCopy::kKeyboardNotReadable;
+  if (facts.activeProfile < 0 || facts.activeProfile > 3) return kNotRead;
+  const KeyboardGeometry geometry = link.Geometry();
+  const int tableSize = geometry.keyTableSize;
+  const int keyCount = geometry.keyCount;
+  if (tableSize < 0 || tableSize > 512) return kNotRead;  // no keyboard has a larger key table
 
   uint8_t tables[kProfileCount][512] = {};
   for (int profile = 0; profile < kProfileCount; ++profile) {
-    if (ReadKeyTable(link, profile, tables[profile]) != kResultOk) return false;
+    if (ReadKeyTable(link, profile, tables[profile]) != DeviceResult::kOk) return kNotRead;
   }
   std::vector<MacroRecord> macros;
   try {
-    if (!ReadKeyboardMacros(link, facts.macroCapacity, texts, macros)) return false;
+    if (!ReadKeyboardMacros(link, facts.macroCapacity, texts, macros)) return kNotRead;
   } catch (const std::bad_alloc&) {
-    return false;
+    return kNotRead;
   }
 
   std::unique_ptr<ProfileImage> image = CreateDefaultImage();
-  if (!image) return false;
+  if (!image) return KeyboardCopy::kFileNotWritten;
   WriteImageHeader(*image, macros.size(), 0, 0);
   for (int profile = 0; profile < kProfileCount; ++profile) {
     DecodeKeyTable(tables[profile], tableSize, factory, keyCount, *image, profile);
   }
-  return WriteProfileFile(writer, path,
-                             {{image.get(), kImageSize}, {macros.data(), macros.size() * sizeof(MacroRecord)}});
+  const bool written = WriteProfileFile(
+      writer, path, {{image.get(), kImageSize}, {macros.data(), macros.size() * sizeof(MacroRecord)}});
+  return written ? KeyboardCopy::kWritten : KeyboardCopy::kFileNotWritten;
 }
 
 }  // namespace keyvane

@@ -16,10 +16,13 @@ class FileWriter;
 class LanguageTexts;
 class Prompt;
 
-constexpr int kFileValid = 1;
-constexpr int kFileInvalid = 0;  // missing, too short or a bad header
-constexpr int kFileUnreadable = -2;
-constexpr int kFileNoMemory = -3;
+// What checking a profile file found; the values are the profile store's own codes.
+enum class [[nodiscard]] FileCheck : int {
+  kValid = 1,
+  kInvalid = 0,  // missing, too short or a bad header
+  kUnreadable = -2,
+  kNoMemory = -3,
+};
 
 // The "Vexa_Keyboard" folder (no trailing '/'), created when missing.
 std::string ProfileFolder(const AppPaths& paths);
@@ -29,9 +32,8 @@ std::string WorkingFilePath(const AppPaths& paths, int profile = 0);
 bool CreateDefaultFile(const std::string& path, uint8_t flag, FileWriter& writer);
 // A fresh image becomes the working image; no file is written. False when memory runs out.
 bool CreateDefaultWorking(ProfileSet& working);
-// 1 valid; 0 missing, too short or invalid (an invalid header also shows the format message);
-// -2 cannot be opened.
-int ValidateFile(const std::string& path, Prompt& prompt, const LanguageTexts& texts);
+// An invalid header also shows the format message.
+FileCheck ValidateFile(const std::string& path, Prompt& prompt, const LanguageTexts& texts);
 // Reads image, macros and texts into a fresh set and swaps it into `target` only when every part
 // was read and every count and offset proved sound; on failure `target` is unchanged. The caller
 // holds the target's lock.
@@ -51,8 +53,15 @@ struct KeyboardFacts {
   uint32_t macroCapacity = 0;  // bytes of the keyboard's macro area, 0 when unknown
 };
 
+// What copying the keyboard into a file came to.
+enum class [[nodiscard]] KeyboardCopy {
+  kWritten,
+  kKeyboardNotReadable,  // no active profile known, or a key table or the macro area did not come
+  kFileNotWritten,       // the keyboard was read, but the file could not be written
+};
+
 // The keyboard's three key tables and its macro area, decoded and written as a profile file.
-bool ReadKeyboardIntoFile(const std::string& path, DeviceLink& link, const DefaultKeyTable& factory,
+KeyboardCopy ReadKeyboardIntoFile(const std::string& path, DeviceLink& link, const DefaultKeyTable& factory,
                           const KeyboardFacts& facts, const LanguageTexts& texts, FileWriter& writer);
 
 }  // namespace keyvane

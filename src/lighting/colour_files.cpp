@@ -20,7 +20,7 @@ constexpr char kPaintColourKey[] = "color";
 constexpr char kKeyEntryDefault[] = "255,0,0,1";
 constexpr size_t kNumberTextCapacity = 64;
 
-bool ValidProfile(int profile) { return profile >= 0 && profile < kLightingProfileCount; }
+bool ValidProfile(int profile) { return profile >= 0 && profile < kProfileCount; }
 bool ValidMode(int mode) { return mode >= 0 && mode < kCustomModeCount; }
 
 std::string ModeSection(int mode) { return "Mode" + std::to_string(mode); }

@@ -9,7 +9,7 @@ namespace keyvane {
 
 namespace {
 
-bool ValidProfile(int profile) { return profile >= 0 && profile < kLightingProfileCount; }
+bool ValidProfile(int profile) { return profile >= 0 && profile < kProfileCount; }
 
 void LoadKey(LightingSession& session, const IniDocument& file, int mode, KeyId key, int keyIndex) {
   const int profile = session.state.activeProfile;
@@ -32,7 +32,7 @@ void LoadCustomMode(DeviceLink& link, LightingSession& session, const UserColour
   state.paintColour = settings.paintColour;
   for (const ColourKeyIndexRow& row : kColourKeyIndexTable) LoadKey(session, file, mode, row.key, row.index);
   LoadKey(session, file, mode, KeyId::Fn, kFnColourIndex);
-  if (write) WriteAllKeyColours(link, state, session.keyColours);  // result not acted on, as every lighting write
+  if (write) (void)WriteAllKeyColours(link, state, session.keyColours);  // not acted on, as every lighting write
 }
 
 std::array<std::string, kCustomModeCount> FillModeList(const UserColourFiles& files, const LightingState& state) {
@@ -69,7 +69,7 @@ std::vector<KeyId> SetBaseColour(DeviceLink& link, LightingSession& session, Use
   state.baseColour = colour;
   files.WriteModeSettings(state.activeProfile, state.customMode, state);
   std::vector<KeyId> repainted = ApplyBaseColour(link, session, files, colour);
-  WriteLightingBytes(link, state, record::kBaseColour, RgbBytes(colour).data(), 3);  // result not acted on
+  (void)WriteLightingBytes(link, state, record::kBaseColour, RgbBytes(colour).data(), 3);  // result not acted on
   return repainted;
 }
 
@@ -87,7 +87,7 @@ std::vector<KeyId> ApplyBaseColour(DeviceLink& link, LightingSession& session, U
   }
   // All entries in one save of the file rather than one per key.
   files.WriteKeyEntries(state.activeProfile, state.customMode, entries);
-  WriteAllKeyColours(link, state, session.keyColours);  // result not acted on
+  (void)WriteAllKeyColours(link, state, session.keyColours);  // result not acted on
   return repainted;
 }
 
@@ -97,7 +97,7 @@ std::optional<Colour> PaintKey(DeviceLink& link, LightingSession& session, UserC
   const int keyIndex = ColourKeyIndex(key);
   const bool baseTool = state.tool == 1;
   const Colour colour = baseTool ? state.baseColour : state.paintColour;
-  WriteKeyColour(link, state, keyIndex, colour);  // result not acted on
+  (void)WriteKeyColour(link, state, keyIndex, colour);  // result not acted on
   session.keyColours.Set(state.activeProfile, keyIndex, colour);
   session.followsBase.Set(key, state.activeProfile, baseTool);
   files.WriteKeyEntry(state.activeProfile, state.customMode, keyIndex, KeyColourEntry{colour, baseTool});
@@ -111,7 +111,7 @@ bool ResetUserColourFiles(UserColourFiles& files, const std::vector<int>& profil
 }
 
 void RecomputeFollowsBase(LightingSession& session) {
-  for (int p = 0; p < kLightingProfileCount; ++p) {
+  for (int p = 0; p < kProfileCount; ++p) {
     const LightingRecord& r = session.state.recordCache[p];
     const Colour base = RecordColour(r, record::kBaseColour);
     for (int slot = 0; slot < kCustomKeyCount; ++slot) {
@@ -127,8 +127,8 @@ KeyboardResetOutcome HandleKeyboardReset(DeviceLink& link, LightingSession& sess
   LightingState& state = session.state;
   uint8_t info[kDeviceInfoSize] = {};
   // Without the device information there is no trustworthy active profile: change nothing.
-  if (ReadDeviceInfo(link, info) != kResultOk) return outcome;
-  const int keyboardProfile = info[10];
+  if (ReadDeviceInfo(link, info) != DeviceResult::kOk) return outcome;
+  const int keyboardProfile = info[kInfoActiveProfile];
   if (!ValidProfile(keyboardProfile)) return outcome;
   outcome.deviceAnswered = true;
   outcome.activeProfile = keyboardProfile;
@@ -143,10 +143,10 @@ KeyboardResetOutcome HandleKeyboardReset(DeviceLink& link, LightingSession& sess
   outcome.profileSwitched = switchProfile ? switchProfile(keyboardProfile) : true;
   if (outcome.profileSwitched) {
     EffectList list{};
-    std::copy_n(info + kEffectListOffset, kEffectListSize, list.begin());
+    std::copy_n(info + kInfoEffectList, kEffectListSize, list.begin());
     if (SupportsCustomEffect(list)) {
       outcome.coloursReset = true;
-      for (int p = 0; p < kLightingProfileCount; ++p) {
+      for (int p = 0; p < kProfileCount; ++p) {
         state.activeProfile = p;
         outcome.coloursReset = files.ResetFromTemplate(p) && outcome.coloursReset;
         LoadCustomMode(link, session, files, false);
@@ -157,11 +157,11 @@ KeyboardResetOutcome HandleKeyboardReset(DeviceLink& link, LightingSession& sess
   return outcome;
 }
 
-int LoadLightingOnArrival(DeviceLink& link, LightingSession& session, const UserColourFiles& files,
-                          const AppPaths& paths) {
+LightingRead LoadLightingOnArrival(DeviceLink& link, LightingSession& session, const UserColourFiles& files,
+                                   const AppPaths& paths) {
   LightingState& state = session.state;
-  const int result = LoadLighting(link, state, paths);
-  if (result != 0 || !ValidProfile(state.activeProfile)) return result;
+  const LightingRead result = LoadLighting(link, state, paths);
+  if (result != LightingRead::kRead || !ValidProfile(state.activeProfile)) return result;
   const LightingRecord& r = state.recordCache[state.activeProfile];
   state.baseColour = RecordColour(r, record::kBaseColour);
   state.paintColour = RecordColour(r, record::kPaintColour);

@@ -12,6 +12,7 @@
 
 #include "device/device_link.h"
 #include "lighting/colour_files.h"
+#include "lighting/lighting_device.h"
 #include "lighting/lighting_session.h"
 #include "shell/app_paths.h"
 
@@ -69,7 +70,7 @@ KeyboardResetOutcome HandleKeyboardReset(DeviceLink& link, LightingSession& sess
 
 // LoadLighting for a keyboard that has just arrived: also the custom colours of the active profile,
 // which are sent only when the custom effect is the current one.
-int LoadLightingOnArrival(DeviceLink& link, LightingSession& session, const UserColourFiles& files,
-                          const AppPaths& paths);
+LightingRead LoadLightingOnArrival(DeviceLink& link, LightingSession& session, const UserColourFiles& files,
+                                   const AppPaths& paths);
 
 }  // namespace keyvane

@@ -26,16 +26,16 @@ EffectChoice SelectEffect(DeviceLink& link, LightingSession& session, const User
     switch (choice.row->write) {
       case EffectWrite::Effect:
       case EffectWrite::EffectThenKeyColours:
-        WriteLightingBytes(link, state, record::kEffect, &code, 1);
+        (void)WriteLightingBytes(link, state, record::kEffect, &code, 1);
         break;
       case EffectWrite::EffectAndMulticolour:
       case EffectWrite::EffectAndMulticolourOn: {
         const uint8_t multicolour =
             choice.row->write == EffectWrite::EffectAndMulticolourOn ? 1 : (state.multicolour ? 1 : 0);
-        BeginWrite(link);
-        WriteBlock(link, 1, state.activeProfile * kLightingRecordSize + record::kEffect, &code);
-        WriteBlock(link, 1, state.activeProfile * kLightingRecordSize + record::kMulticolour, &multicolour);
-        EndWrite(link);
+        (void)BeginWrite(link);
+        (void)WriteBlock(link, 1, state.activeProfile * kLightingRecordSize + record::kEffect, &code);
+        (void)WriteBlock(link, 1, state.activeProfile * kLightingRecordSize + record::kMulticolour, &multicolour);
+        (void)EndWrite(link);
         break;
       }
     }
@@ -45,14 +45,14 @@ EffectChoice SelectEffect(DeviceLink& link, LightingSession& session, const User
   session.preview.ClearRestartFlag();
   if (!choice.row) return choice;  // unknown effects write nothing more and show no control
   if (choice.row->write == EffectWrite::EffectThenKeyColours) LoadCustomMode(link, session, files, true);
-  WriteLightingByte(link, state, record::kMulticolour, state.multicolour ? 1 : 0);
+  (void)WriteLightingByte(link, state, record::kMulticolour, state.multicolour ? 1 : 0);
   return choice;
 }
 
 bool SetBrightness(DeviceLink& link, LightingState& state, int position) {
   if (position < 0 || position > 4 || position == state.brightness) return false;
   state.brightness = position;
-  WriteLightingByte(link, state, record::kBrightness, position);
+  (void)WriteLightingByte(link, state, record::kBrightness, position);
   return true;
 }
 
@@ -61,13 +61,13 @@ bool SetSpeedPosition(DeviceLink& link, LightingState& state, int position) {
   const int speed = 4 - position;  // the leftmost position is the keyboard's slowest, 4
   if (speed == state.speed) return false;
   state.speed = speed;
-  WriteLightingByte(link, state, record::kSpeed, speed);
+  (void)WriteLightingByte(link, state, record::kSpeed, speed);
   return true;
 }
 
 void SetDirection(DeviceLink& link, LightingState& state, int direction) {
   state.direction = direction != 0 ? 255 : 0;
-  WriteLightingByte(link, state, record::kDirection, state.direction);
+  (void)WriteLightingByte(link, state, record::kDirection, state.direction);
 }
 
 void SetEffectColour(DeviceLink& link, LightingState& state, Colour colour) {
@@ -76,29 +76,29 @@ void SetEffectColour(DeviceLink& link, LightingState& state, Colour colour) {
   const uint8_t off = 0;
   const auto rgb = RgbBytes(colour);
   const int base = state.activeProfile * kLightingRecordSize;
-  BeginWrite(link);  // group results not acted on, as every lighting write
-  WriteBlock(link, 1, base + record::kMulticolour, &off);
-  WriteBlock(link, 3, base + record::kEffectColour, rgb.data());
-  EndWrite(link);
+  (void)BeginWrite(link);  // group results not acted on, as every lighting write
+  (void)WriteBlock(link, 1, base + record::kMulticolour, &off);
+  (void)WriteBlock(link, 3, base + record::kEffectColour, rgb.data());
+  (void)EndWrite(link);
 }
 
 void ToggleMulticolour(DeviceLink& link, LightingState& state) {
   state.multicolour = !state.multicolour;
-  WriteLightingByte(link, state, record::kMulticolour, state.multicolour ? 1 : 0);
+  (void)WriteLightingByte(link, state, record::kMulticolour, state.multicolour ? 1 : 0);
 }
 
 bool SetPresetColour(DeviceLink& link, LightingState& state, int value) {
-  const int position = link.lightingParamPosition;
+  const int position = link.Geometry().lightingParamPosition;
   if (value < 0 || value > 3 || position < 0 || position >= kLightingRecordSize) return false;
   state.presetColour = value;
-  WriteLightingByte(link, state, position, value);
+  (void)WriteLightingByte(link, state, position, value);
   return true;
 }
 
 bool SetReportRate(DeviceLink& link, LightingState& state, int index) {
   if (index < 0 || index > 3) return false;
   state.reportRateIndex = index;
-  WriteLightingByte(link, state, record::kReportRate, index);
+  (void)WriteLightingByte(link, state, record::kReportRate, index);
   return true;
 }
 
@@ -135,9 +135,9 @@ void RestoreDefaultLighting(DeviceLink& link, LightingSession& session, UserColo
   const bool custom = SupportsCustomEffect(state.effectList);
   if (custom) files.ResetFromTemplate(state.activeProfile);  // a failed copy keeps the old colours
 
-  BeginWrite(link);  // group results not acted on, as every lighting write
-  WriteBlock(link, kDefaultRecordSize, state.activeProfile * kLightingRecordSize, kDefaultLightingRecord.data());
-  EndWrite(link);
+  (void)BeginWrite(link);  // group results not acted on, as every lighting write
+  (void)WriteBlock(link, kDefaultRecordSize, state.activeProfile * kLightingRecordSize, kDefaultLightingRecord.data());
+  (void)EndWrite(link);
 
   // The custom colours are only kept for keyboards that have the custom effect.
   if (custom) ChooseCustomMode(link, session, files, 0);

@@ -14,35 +14,35 @@ constexpr char kPanelKey[] = "DengCheck";
 constexpr int kReadBufferSize = static_cast<int>(kCommandDataSize);
 constexpr int kKeysPerChunk = 18;
 
-bool ValidProfile(int profile) { return profile >= 0 && profile < kLightingProfileCount; }
+bool ValidProfile(int profile) { return profile >= 0 && profile < kProfileCount; }
 
 std::string PanelSettingsFile(const AppPaths& paths) { return paths.documentsFolder + "wskb.ini"; }
 
 }  // namespace
 
-int LoadLighting(DeviceLink& link, LightingState& state, const AppPaths& paths) {
+LightingRead LoadLighting(DeviceLink& link, LightingState& state, const AppPaths& paths) {
   state.effectList.fill(0);
   state.entryMap = EffectEntryMap{};
 
   uint8_t info[kDeviceInfoSize] = {};
-  if (ReadDeviceInfo(link, info) != kResultOk) return -1;
-  std::copy_n(info + kEffectListOffset, kEffectListSize, state.effectList.begin());
+  if (ReadDeviceInfo(link, info) != DeviceResult::kOk) return LightingRead::kNoDeviceInfo;
+  std::copy_n(info + kInfoEffectList, kEffectListSize, state.effectList.begin());
   state.entryMap = BuildEffectEntryMap(state.effectList);
 
   // The three records are read inside one write group, as the keyboard's own tool does. A record
   // whose read fails keeps its previous copy rather than taking another profile's bytes.
-  BeginWrite(link);  // result not acted on: the reads below tell whether the keyboard answers
-  for (int p = 0; p < kLightingProfileCount; ++p) {
+  (void)BeginWrite(link);  // result not acted on: the reads below tell whether the keyboard answers
+  for (int p = 0; p < kProfileCount; ++p) {
     uint8_t buffer[kReadBufferSize] = {};
-    if (ReadBlock(link, kReadBufferSize, p * kLightingRecordSize, buffer) == kResultOk) {
+    if (ReadBlock(link, kReadBufferSize, p * kLightingRecordSize, buffer) == DeviceResult::kOk) {
       std::copy_n(buffer, kLightingRecordSize, state.recordCache[p].begin());
     }
   }
-  EndWrite(link);  // closes the group; nothing was written
+  (void)EndWrite(link);  // closes the group; nothing was written
 
-  DecodeActiveRecord(state, link.lightingParamPosition);
+  DecodeActiveRecord(state, link.Geometry().lightingParamPosition);
   state.panelEnabled = ReadPanelEnabled(paths);
-  return 0;
+  return LightingRead::kRead;
 }
 
 void DecodeActiveRecord(LightingState& state, int lightingParamPosition) {
@@ -72,43 +72,44 @@ void DecodeActiveRecord(LightingState& state, int lightingParamPosition) {
   state.thirdMulticolour = r[record::kThirdMulticolour] != 0;
 }
 
-int WriteLightingBytes(DeviceLink& link, const LightingState& state, int offset, const uint8_t* bytes, int n) {
-  if (!ValidProfile(state.activeProfile)) return kResultBadProfile;
-  BeginWrite(link);  // results of the group's framing are not acted on, like the write's own
-  const int result = WriteBlock(link, n, state.activeProfile * kLightingRecordSize + offset, bytes);
-  EndWrite(link);
+DeviceResult WriteLightingBytes(DeviceLink& link, const LightingState& state, int offset, const uint8_t* bytes, int n) {
+  if (!ValidProfile(state.activeProfile)) return DeviceResult::kBadProfile;
+  (void)BeginWrite(link);  // results of the group's framing are not acted on, like the write's own
+  const DeviceResult result = WriteBlock(link, n, state.activeProfile * kLightingRecordSize + offset, bytes);
+  (void)EndWrite(link);
   return result;
 }
 
-int WriteLightingByte(DeviceLink& link, const LightingState& state, int offset, int value) {
+DeviceResult WriteLightingByte(DeviceLink& link, const LightingState& state, int offset, int value) {
   const uint8_t byte = static_cast<uint8_t>(value);
   return WriteLightingBytes(link, state, offset, &byte, 1);
 }
 
-int WriteKeyColour(DeviceLink& link, const LightingState& state, int keyIndex, Colour colour) {
-  if (!ValidProfile(state.activeProfile)) return kResultBadProfile;
+DeviceResult WriteKeyColour(DeviceLink& link, const LightingState& state, int keyIndex, Colour colour) {
+  if (!ValidProfile(state.activeProfile)) return DeviceResult::kBadProfile;
   const auto rgb = RgbBytes(colour);
-  BeginWrite(link);  // framing results not acted on, see WriteLightingBytes
-  const int result = WriteKeyColours(link, state.activeProfile, keyIndex, rgb.data(), 3);
-  EndWrite(link);
+  (void)BeginWrite(link);  // framing results not acted on, see WriteLightingBytes
+  const DeviceResult result = WriteKeyColours(link, state.activeProfile, keyIndex, rgb.data(), 3);
+  (void)EndWrite(link);
   return result;
 }
 
-int WriteAllKeyColours(DeviceLink& link, const LightingState& state, const KeyColourTable& colours) {
-  if (!ValidProfile(state.activeProfile)) return kResultBadProfile;
+DeviceResult WriteAllKeyColours(DeviceLink& link, const LightingState& state, const KeyColourTable& colours) {
+  if (!ValidProfile(state.activeProfile)) return DeviceResult::kBadProfile;
   // Chunks 0 … keyCount ÷ 18: 7 chunks (bytes 0–377) for 119 keys, 8 (0–431) for 128.
-  const int chunks = std::max(0, link.keyCount.load()) / kKeysPerChunk + 1;
+  const int chunks = std::max(0, link.Geometry().keyCount) / kKeysPerChunk + 1;
   const int chunkBytes = kKeysPerChunk * 3;
-  int result = kResultOk;
-  BeginWrite(link);  // framing results not acted on, see WriteLightingBytes
+  DeviceResult result = DeviceResult::kOk;
+  (void)BeginWrite(link);  // framing results not acted on, see WriteLightingBytes
   for (int c = 0; c < chunks; ++c) {
     const int start = c * chunkBytes;
     if (start + chunkBytes > kKeyColourBlockSize) break;  // never past the profile's block
-    const int r = WriteKeyColours(link, state.activeProfile, kKeysPerChunk * c,
-                                  colours.bytes.data() + state.activeProfile * kKeyColourBlockSize + start, chunkBytes);
-    if (r != kResultOk && result == kResultOk) result = r;
+    const DeviceResult r = WriteKeyColours(link, state.activeProfile, kKeysPerChunk * c,
+                                           colours.bytes.data() + state.activeProfile * kKeyColourBlockSize + start,
+                                           chunkBytes);
+    if (r != DeviceResult::kOk && result == DeviceResult::kOk) result = r;
   }
-  EndWrite(link);
+  (void)EndWrite(link);
   return result;
 }
 

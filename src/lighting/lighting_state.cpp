@@ -35,7 +35,7 @@ bool SupportsCustomEffect(const EffectList& list) {
 
 namespace {
 bool InTable(int profile, int keyIndex) {
-  return profile >= 0 && profile < kLightingProfileCount && keyIndex >= 0 && keyIndex * 3 + 2 < kKeyColourBlockSize;
+  return profile >= 0 && profile < kProfileCount && keyIndex >= 0 && keyIndex * 3 + 2 < kKeyColourBlockSize;
 }
 }  // namespace
 
@@ -54,13 +54,13 @@ void KeyColourTable::Set(int profile, int keyIndex, Colour colour) {
 
 bool FollowsBaseFlags::Get(KeyId key, int profile) const {
   const int slot = CustomKeySlot(key);
-  if (slot < 0 || profile < 0 || profile >= kLightingProfileCount) return false;
+  if (slot < 0 || profile < 0 || profile >= kProfileCount) return false;
   return flags[slot][profile] != 0;
 }
 
 void FollowsBaseFlags::Set(KeyId key, int profile, bool follows) {
   const int slot = CustomKeySlot(key);
-  if (slot < 0 || profile < 0 || profile >= kLightingProfileCount) return;
+  if (slot < 0 || profile < 0 || profile >= kProfileCount) return;
   flags[slot][profile] = follows ? 1 : 0;
 }
 

@@ -6,12 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "device/device_info.h"
 #include "lighting/colour.h"
 #include "lighting/lighting_keys.h"
 
 namespace keyvane {
-
-constexpr int kLightingProfileCount = 3;
 
 // One 42-byte record per profile in the keyboard's block space, at profile × 42.
 constexpr int kLightingRecordSize = 42;
@@ -57,10 +56,7 @@ constexpr std::array<uint8_t, kDefaultRecordSize> kDefaultLightingRecord{
     255, 255, 255, 0,   0,    // third colour, its multicolour, unused
 };
 
-// Bytes 12–43 of the device information: each non-zero byte an effect the keyboard offers, in the
-// order the user sees them.
-constexpr int kEffectListSize = 32;
-constexpr int kEffectListOffset = 12;
+// The device information's effect list, in the order the user sees the effects.
 using EffectList = std::array<uint8_t, kEffectListSize>;
 
 constexpr int kCustomEffect = 20;
@@ -84,7 +80,7 @@ bool SupportsCustomEffect(const EffectList& list);
 // green, blue) per colour key index.
 constexpr int kKeyColourBlockSize = 512;
 struct KeyColourTable {
-  std::array<uint8_t, kLightingProfileCount * kKeyColourBlockSize> bytes{};
+  std::array<uint8_t, kProfileCount * kKeyColourBlockSize> bytes{};
 
   Colour Get(int profile, int keyIndex) const;
   void Set(int profile, int keyIndex, Colour colour);
@@ -93,7 +89,7 @@ struct KeyColourTable {
 // The decoded lighting of the active profile and the lighting panel's own selections.
 struct LightingState {
   int activeProfile = 0;
-  std::array<LightingRecord, kLightingProfileCount> recordCache{};
+  std::array<LightingRecord, kProfileCount> recordCache{};
   EffectList effectList{};
   EffectEntryMap entryMap;
 
@@ -125,7 +121,7 @@ struct LightingState {
 // Per key button and profile: does the key show the base colour (and follow it when it changes), or
 // was it painted by hand.
 struct FollowsBaseFlags {
-  std::array<std::array<uint8_t, kLightingProfileCount>, kCustomKeyCount> flags{};
+  std::array<std::array<uint8_t, kProfileCount>, kCustomKeyCount> flags{};
 
   bool Get(KeyId key, int profile) const;
   void Set(KeyId key, int profile, bool follows);

@@ -1,88 +1,34 @@
 #include "session/keyvane_session.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "device/device_commands.h"
-#include "keyboard_data/profile_store.h"
-#include "lighting/custom_colours.h"
-#include "lighting/lighting_device.h"
+#include "device/keyboard_events.h"
 
 namespace keyvane {
 
-namespace {
-
-// Usages the keyboard sends on its consumer interface.
-constexpr uint16_t kEventLightingChanged = 0x0401;
-constexpr uint16_t kEventFactoryReset = 0x0402;
-constexpr uint16_t kEventIdle = 0x1810;
-constexpr uint16_t kEventBusy = 0x1811;
-
-constexpr size_t kMacroAreaUnit = 128;
-constexpr size_t kInfoActiveProfile = 10;
-constexpr size_t kInfoMacroUnits = 11;
-
-}  // namespace
-
 KeyvaneSession::KeyvaneSession(HidBackend& backend, AppPaths appPaths, LanguageTexts languageTexts,
-                               MainWindowEvents& window, Prompt& prompt, FileWriter& writer,
+                               MainWindowEvents& window, UiExecutor& executor, Prompt& prompt, FileWriter& writer,
                                SessionOptions options)
-    : paths(std::move(appPaths)),
-      texts(std::move(languageTexts)),
-      link(backend),
-      colourFiles(paths),
+    : paths_(std::move(appPaths)),
+      texts_(std::move(languageTexts)),
       window_(window),
+      executor_(executor),
       prompt_(prompt),
-      writer_(writer),
-      tray_(window),
-      eventWatcher_(std::make_unique<EventWatcher>(backend, static_cast<HardwareEventListener&>(*this))),
-      deviceWatcher_(std::make_unique<DeviceWatcher>(link, static_cast<PresenceListener&>(*this),
-                                                     notification.startupDone)) {
-  notification.startupDone = options.startInTray ? 1 : 0;
-  // Until the keyboard has been read the user edits a fresh default image.
-  CreateDefaultWorking(working);
-  RebuildProfileMenu(true);
+      tray_(window, executor),
+      connection_(backend, static_cast<PresenceListener&>(*this), static_cast<HardwareEventListener&>(*this),
+                  options.startInTray),
+      profiles_(connection_, paths_, texts_, window, prompt, writer),
+      lighting_(connection_, paths_) {
+  profiles_.RebuildProfileMenu(true);
 }
 
 KeyvaneSession::~KeyvaneSession() { StopWatchers(); }
 
-void KeyvaneSession::StartWatchers() {
-  eventWatcher_->Start();
-  deviceWatcher_->Start();
-}
-
-void KeyvaneSession::StopWatchers() {
-  deviceWatcher_->Stop();
-  eventWatcher_->Stop();
-}
-
 bool KeyvaneSession::ConnectOnce() {
-  if (!deviceWatcher_->ConnectOnce()) return false;
-  OnPresenceChanged(1);
+  if (!connection_.SearchOnce()) return false;
+  OnPresenceChanged(true);
   return true;
-}
-
-std::string KeyvaneSession::WorkingFile() const { return WorkingFilePath(paths); }
-
-int KeyvaneSession::ActiveProfile() {
-  const int cached = notification.activeProfile;
-  if (cached != -1) return cached;
-  uint8_t info[kDeviceInfoSize];
-  if (ReadDeviceInfo(link, info) != kResultOk) return -1;
-  // A profile number the keyboard cannot have is as good as none: it would address a bank that
-  // does not exist.
-  const int profile = info[kInfoActiveProfile];
-  if (profile > 2) return -1;
-  notification.activeProfile = profile;
-  return profile;
-}
-
-void KeyvaneSession::SetActiveProfile(int profile) {
-  if (profile < 0) return;
-  uint8_t info[kDeviceInfoSize];
-  if (ReadDeviceInfo(link, info) != kResultOk) return;
-  info[kInfoActiveProfile] = static_cast<uint8_t>(profile);
-  notification.activeProfile = WriteDeviceInfo(link, info) == kResultOk ? profile : -1;
 }
 
 // ---- the device watcher's arrival and removal work ----
@@ -90,51 +36,49 @@ void KeyvaneSession::SetActiveProfile(int profile) {
 void KeyvaneSession::Arrive() {
   uint8_t info[kDeviceInfoSize];
   // The first request after an arrival wakes the keyboard; its answer is not needed.
-  [[maybe_unused]] int warmUp = ReadDeviceInfo(link, info);
+  (void)connection_.ReadInfo(info);
 
-  std::vector<uint8_t> factory(static_cast<size_t>(link.keyTableSize));
-  if (ReadDefaultKeyTable(link, factory.data()) == kResultOk) {
-    std::lock_guard<std::recursive_mutex> lock(download.lock);
-    std::copy_n(factory.begin(), std::min(factory.size(), defaultKeyTable.bytes.size()),
-                defaultKeyTable.bytes.begin());
+  uint8_t factory[kMaxKeyTableSize] = {};
+  if (ReadDefaultKeyTable(connection_.Link(), factory) == DeviceResult::kOk) {
+    profiles_.SetFactoryTable(factory, static_cast<size_t>(connection_.Geometry().keyTableSize));
   } else {
-    prompt_.Message(texts.Get("MAIN_DEFAULT_MATRIX_PROMPT"));
+    prompt_.Message(texts_.Get("MAIN_DEFAULT_MATRIX_PROMPT"));
   }
-  if (ReadDeviceInfo(link, info) == kResultOk) {
-    notification.macroAreaSize = static_cast<uint32_t>(info[kInfoMacroUnits]) * kMacroAreaUnit;
-  }
-  window_.ProfilesArrived();
+  (void)connection_.ReadMacroCapacity();  // without an answer the previous capacity stays
+  executor_.RunAndWait([this] { (void)HandleArrival(); });
   connectionTray_ = TrayState::Connected;
   tray_.Set(TrayState::Connected);
 }
 
-void KeyvaneSession::OnPresenceChanged(int present) {
-  if (present == notification.lastReportedPresence) return;
-  if (present == 1) {
+void KeyvaneSession::OnPresenceChanged(bool present) {
+  if (present == lastReportedPresence_) return;
+  if (present) {
     Arrive();
   } else {
-    if (notification.lastReportedPresence == 1) {
-      notification.activeProfile = -1;
-      window_.CloseEditors();
-      window_.HideWindow();
+    if (lastReportedPresence_) {
+      connection_.ForgetActiveProfile();
+      executor_.RunAndWait([this] {
+        window_.CloseEditors();
+        window_.HideWindow();
+      });
     }
     connectionTray_ = TrayState::Absent;
     tray_.Set(TrayState::Absent);
   }
-  notification.lastReportedPresence = present;
-  if (notification.startupDone == 0) {
-    if (present == 1) window_.PostOpen();
-    notification.startupDone = 1;
+  lastReportedPresence_ = present;
+  if (!connection_.StartupDone()) {
+    if (present) executor_.Post([this] { window_.OpenWindow(); });
+    connection_.MarkStartupDone();
   }
 }
 
 void KeyvaneSession::OnHardwareEvent(uint16_t usage) {
   switch (usage) {
     case kEventLightingChanged:
-      window_.SetOneShotTimer(kTimerLightingReload);
+      executor_.Post([this] { ReloadLighting(); });
       break;
     case kEventFactoryReset:
-      window_.SetOneShotTimer(kTimerFactoryReset);
+      executor_.Post([this] { HandleFactoryReset(); });
       break;
     case kEventBusy:
       tray_.Set(TrayState::Busy);
@@ -147,22 +91,35 @@ void KeyvaneSession::OnHardwareEvent(uint16_t usage) {
   }
 }
 
-// ---- what the main window's timers and 'PROF' do ----
+// ---- what the main window does for the keyboard ----
 
-void KeyvaneSession::HandleArrival() {
-  ReloadFromKeyboard(false);
+ReloadOutcome KeyvaneSession::HandleArrival() {
+  lastArrivalReload_ = profiles_.ReloadFromKeyboard(false);
   // The lighting follows the keyboard's active profile; an unknown one keeps the previous choice.
-  const int profile = ActiveProfile();
-  if (profile >= 0) lighting.state.activeProfile = profile;
-  LoadLightingOnArrival(link, lighting, colourFiles, paths);
+  const int profile = connection_.ActiveProfile();
+  if (profile >= 0) lighting_.FollowProfile(profile);
+  (void)lighting_.LoadOnArrival();  // a keyboard that does not answer shows no effects
+  window_.ShowLighting();
+  return lastArrivalReload_;
 }
 
-void KeyvaneSession::ReloadLighting() { LoadLighting(link, lighting.state, paths); }
+void KeyvaneSession::ReloadLighting() {
+  (void)lighting_.Reload();
+  window_.ShowLighting();
+}
 
 void KeyvaneSession::HandleFactoryReset() {
-  HandleKeyboardReset(link, lighting, colourFiles, paths,
-                      [this](int profile) { return SwitchProfile(profile); });
-  LoadLighting(link, lighting.state, paths);
+  (void)lighting_.HandleFactoryReset([this](int profile) { return profiles_.SwitchProfile(profile); });
+  (void)lighting_.Reload();
+  window_.ShowLighting();
+}
+
+bool KeyvaneSession::RestoreDefaults(int profile, const std::vector<int>& keyIndexes) {
+  profiles_.ClearKeys(profile, keyIndexes);
+  if (lighting_.State().panelEnabled) lighting_.RestoreDefault();
+  const bool applied = profiles_.Apply();
+  lighting_.SetReportRate(0);
+  return applied;
 }
 
 }  // namespace keyvane

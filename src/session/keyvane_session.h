@@ -2,121 +2,95 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "device/device_link.h"
 #include "device/device_watcher.h"
 #include "device/event_watcher.h"
 #include "keyboard_data/file_writer.h"
-#include "keyboard_data/profile_image.h"
-#include "keyboard_data/profile_set.h"
-#include "lighting/colour_files.h"
-#include "lighting/lighting_session.h"
+#include "session/keyboard_connection.h"
+#include "session/lighting_operations.h"
 #include "session/main_window_events.h"
-#include "session/profile_menu.h"
+#include "session/profile_editing.h"
 #include "session/tray_updater.h"
+#include "session/ui_executor.h"
 #include "shell/app_paths.h"
 #include "shell/language_texts.h"
 #include "shell/prompt.h"
 
 namespace keyvane {
 
-// What the device watcher keeps for the main window.
-struct NotificationState {
-  std::atomic<int> lastReportedPresence{0};
-  // Set once the first search has been reported, or from the start in the notification area; it
-  // guards the one-time 'OPEN'.
-  std::atomic<int> startupDone{0};
-  std::atomic<int> activeProfile{-1};  // 0–2, -1 unknown
-  std::atomic<uint32_t> macroAreaSize{0};  // bytes
-};
-
 struct SessionOptions {
   bool startInTray = false;  // "/Start": no window at the first arrival
 };
 
-// Everything one running utility keeps: the link to its keyboard, the working and download profile
-// sets, the factory key table, the lighting, the language texts and the watcher threads. The GUI
-// and keyvanectl create one; tests create as many as they like.
+// One running utility: the connection to its keyboard, the user's profiles and the lighting, each
+// a collaborator with its own job that the front ends reach through the accessors below. The
+// session itself does what spans them: the arrival and removal of the keyboard, the keyboard's own
+// events, and restoring the defaults. The GUI and keyvanectl create one; tests create as many as
+// they like.
 class KeyvaneSession : private PresenceListener, private HardwareEventListener {
  public:
+  // The watchers hand their work to `executor`, and every call of `window` is made on its thread.
   KeyvaneSession(HidBackend& backend, AppPaths paths, LanguageTexts texts, MainWindowEvents& window,
-                 Prompt& prompt, FileWriter& writer, SessionOptions options = {});
+                 UiExecutor& executor, Prompt& prompt, FileWriter& writer, SessionOptions options = {});
   ~KeyvaneSession() override;
   KeyvaneSession(const KeyvaneSession&) = delete;
   KeyvaneSession& operator=(const KeyvaneSession&) = delete;
 
+  KeyboardConnection& Connection() { return connection_; }
+  ProfileEditing& Profiles() { return profiles_; }
+  LightingOperations& Lighting() { return lighting_; }
+  const AppPaths& Paths() const { return paths_; }
+  const LanguageTexts& Texts() const { return texts_; }
+
   // Starts the hardware-event watcher and the device watcher.
-  void StartWatchers();
-  void StopWatchers();
+  void StartWatchers() { connection_.StartWatchers(); }
+  void StopWatchers() { connection_.StopWatchers(); }
   // The arrival without the watcher threads, for tools that run one command: one search on the
-  // caller's thread and, when the keyboard is found, the same arrival work the device watcher does
-  // (the window's ProfilesArrived included). The watchers must not be running. False when no
-  // keyboard was found.
+  // caller's thread and, when the keyboard is found, the same arrival work the device watcher
+  // starts. The watchers must not be running. False when no keyboard was found.
   bool ConnectOnce();
+  // How the working set was rebuilt at the last arrival (kKeyboardNotReadable before any).
+  ReloadOutcome LastArrivalReload() const { return lastArrivalReload_; }
 
-  // The keyboard's active profile: the cached one, else asked of the keyboard; -1 when unknown.
-  int ActiveProfile();
-  void SetActiveProfile(int profile);
-  // The working set rebuilt from the keyboard (or a default image when it cannot be read).
-  bool ReloadFromKeyboard(bool keepApplyPending);
-  // Saves the working set and downloads the active profile (all three after a macro still in use
-  // was deleted). True when nothing was pending or both steps succeeded.
-  bool Apply();
-  bool SwitchProfile(int profile);
-  void ShowProfile(int profile);
-  void RebuildProfileMenu(bool create);
-
-  // What the main window does for 'PROF': reload the working set, then the lighting.
-  void HandleArrival();
-  // Timer 1051: the keyboard changed its lighting itself.
+  // What the main window does at an arrival ('PROF'): reload the working set, then the lighting.
+  ReloadOutcome HandleArrival();
+  // The keyboard changed its lighting itself.
   void ReloadLighting();
-  // Timer 1053: the keyboard was reset to its factory settings.
+  // The keyboard was reset to its factory settings.
   void HandleFactoryReset();
 
-  void MarkModified() { applyPending = true; }
+  // The main window's restore default, after the user said Yes: the keys at `keyIndexes` of the
+  // shown profile back to their factory function, the default lighting when the lighting panel is
+  // on, Apply, and the first report rate. False when the Apply failed.
+  bool RestoreDefaults(int profile, const std::vector<int>& keyIndexes);
+
   // Waits until the tray icon shows every state asked for so far.
   void FlushTray() { tray_.Flush(); }
 
-  const AppPaths paths;
-  LanguageTexts texts;
-  DeviceLink link;
-  ProfileSet working;
-  ProfileSet download;
-  // Written at arrival under the download set's lock, which every download holds while it reads it.
-  DefaultKeyTable defaultKeyTable;
-  NotificationState notification;
-  // Set when a macro that keys still used was deleted: the next download rewrites every profile.
-  bool macroDeleted = false;
-  // Edits not yet applied; the Apply button is enabled exactly while it is set.
-  std::atomic<bool> applyPending{false};
-  LightingSession lighting;
-  UserColourFiles colourFiles;
-  ProfileMenu profileMenu;
-
-  std::string WorkingFile() const;
-
  private:
-  void OnPresenceChanged(int present) override;
+  void OnPresenceChanged(bool present) override;
   void OnHardwareEvent(uint16_t usage) override;
   void Arrive();
 
+  const AppPaths paths_;
+  const LanguageTexts texts_;
   MainWindowEvents& window_;
+  UiExecutor& executor_;
   Prompt& prompt_;
-  FileWriter& writer_;
-  bool askingToSave_ = false;
 
+  // Touched by the device watcher only.
+  bool lastReportedPresence_ = false;
+  ReloadOutcome lastArrivalReload_ = ReloadOutcome::kKeyboardNotReadable;
   // The icon of the last arrival or removal, which the keyboard's idle event returns to.
   std::atomic<TrayState> connectionTray_{TrayState::Absent};
   TrayUpdater tray_;
 
-  // Last, so they stop before anything they use is destroyed.
-  std::unique_ptr<EventWatcher> eventWatcher_;
-  std::unique_ptr<DeviceWatcher> deviceWatcher_;
+  // The destructor stops the connection's watchers before any member goes.
+  KeyboardConnection connection_;
+  ProfileEditing profiles_;
+  LightingOperations lighting_;
 };
 
 }  // namespace keyvane

@@ -1,13 +1,11 @@
-// Tracking and switching the keyboard's active profile, reloading the working set from the
-// keyboard, and Apply.
+// Apply, and switching the keyboard's active profile with the profile menu that shows it.
 #include <future>
 #include <mutex>
 #include <string>
 
 #include "keyboard_data/download.h"
-#include "keyboard_data/file_writer.h"
 #include "keyboard_data/profile_store.h"
-#include "session/keyvane_session.h"
+#include "session/profile_editing.h"
 #include "shell/safe_format.h"
 
 namespace keyvane {
@@ -25,111 +23,92 @@ std::string FileTitle(const std::string& path) {
 
 }  // namespace
 
-bool KeyvaneSession::ReloadFromKeyboard(bool keepApplyPending) {
-  ProfileFolder(paths);  // creates the folder the working file lives in
-  const int profile = ActiveProfile();
-  const std::string file = WorkingFile();
-  bool fromKeyboard = false;
-  if (profile >= 0) {
-    KeyboardFacts facts;
-    facts.activeProfile = profile;
-    facts.macroCapacity = notification.macroAreaSize;
-    fromKeyboard = ReadKeyboardIntoFile(file, link, defaultKeyTable, facts, texts, writer_);
-  }
-  {
-    std::lock_guard<std::recursive_mutex> lock(working.lock);
-    // A keyboard that cannot be read, or a file that does not load back, leaves the user a
-    // default image rather than the previous keyboard's profiles.
-    if (!fromKeyboard || !LoadFile(file, working)) {
-      FreeWorking(working);
-      CreateDefaultWorking(working);
-    }
-    window_.ShowKeyView(profile);
-  }
-  if (!keepApplyPending) applyPending = false;
-  return true;
+DownloadRequest ProfileEditing::Request(bool allProfiles) {
+  DownloadRequest request;
+  request.allProfiles = allProfiles;
+  request.activeProfile = connection_.ActiveProfile();
+  request.macroCapacity = connection_.MacroCapacity();
+  return request;
 }
 
-bool KeyvaneSession::Apply() {
+bool ProfileEditing::Apply(ApplyScope scope) {
   window_.ApplyProgressStart();
   bool done = true;
-  if (applyPending) {
-    std::lock_guard<std::recursive_mutex> lock(working.lock);
+  if (applyPending_) {
+    std::lock_guard<std::recursive_mutex> lock(working_.lock);
     // The file's bytes are taken under the lock; writing them to disk (with its flushes) then runs
     // while the keyboard is busy with the download, instead of before it.
     std::string bytes;
-    const bool built = WorkingFileExists(paths) && ProfileFileBytes(working, bytes);
+    const bool built = WorkingFileExists(paths_) && ProfileFileBytes(working_, bytes);
     std::future<bool> saved = std::async(std::launch::async, [&] {
       return built && WriteProfileBytes(writer_, WorkingFile(), bytes);
     });
-    DownloadRequest request;
-    request.allProfiles = false;
-    request.activeProfile = ActiveProfile();
-    request.macroCapacity = notification.macroAreaSize;
-    const DownloadChannel channel{link, defaultKeyTable, prompt_, texts};
-    const bool downloaded = PrepareDownload(working, download, request, macroDeleted, channel);
+    const DownloadRequest request = Request(scope == ApplyScope::kAllProfiles);
+    const DownloadChannel channel{connection_.Link(), factory_, prompt_, texts_};
+    const bool downloaded = PrepareDownload(working_, download_, request, macroDeleted_, channel);
     const bool savedToFile = saved.get();
     // The previous working file is still there; the user learns that this edit is not in it.
-    if (!savedToFile) prompt_.Message(FormatWithText(texts.Get("PROFILE_SAVE_ERROR"), WorkingFile()));
+    if (!savedToFile) prompt_.Message(FormatWithText(texts_.Get("PROFILE_SAVE_ERROR"), WorkingFile()));
     done = savedToFile && downloaded;
     // A failed save or download keeps Apply enabled so the user can try again.
-    if (done) applyPending = false;
+    if (done) applyPending_ = false;
   }
   window_.ApplyProgressStop();
   return done;
 }
 
-bool KeyvaneSession::SwitchProfile(int profile) {
-  if (profile >= 3) profile = 0;
+bool ProfileEditing::SwitchProfile(int profile) {
+  if (profile >= kProfileCount) profile = 0;
   if (window_.KeyEditorOpen()) {
-    prompt_.Message(texts.Get("PROFILE_SEELCT_PROMPT2"));
+    prompt_.Message(texts_.Get("PROFILE_SEELCT_PROMPT2"));
     return false;
   }
-  const bool unsaved = window_.ProfileListModified() || applyPending;
+  const bool unsaved = window_.ProfileListModified() || applyPending_;
   if (unsaved) {
     if (!askingToSave_) {
       askingToSave_ = true;
-      const bool save = prompt_.AskYesNo(texts.Get("PROFILE_SELECT_PROMPT"));
+      const bool save = prompt_.AskYesNo(texts_.Get("PROFILE_SELECT_PROMPT"));
       askingToSave_ = false;
       if (save) {
-        Apply();
+        (void)Apply();  // a failed Apply has told the user; the switch goes ahead as asked
       } else {
-        applyPending = false;
+        applyPending_ = false;
         // Every profile's edits are dropped: all three live in the one working file.
-        if (ActiveProfile() >= 0) {
-          std::lock_guard<std::recursive_mutex> lock(working.lock);
-          LoadFile(WorkingFile(), working);
+        if (connection_.ActiveProfile() >= 0) {
+          std::lock_guard<std::recursive_mutex> lock(working_.lock);
+          (void)LoadFile(WorkingFile(), working_);
         }
       }
     }
   }
-  SetActiveProfile(profile);
+  connection_.SetActiveProfile(profile);
   if (!unsaved) window_.ProfileListSelect(profile);
   ShowProfile(profile);
   RebuildProfileMenu(false);
   return true;
 }
 
-void KeyvaneSession::ShowProfile(int profile) {
-  std::lock_guard<std::recursive_mutex> lock(working.lock);
-  window_.ShowKeyView(profile >= 0 ? profile : ActiveProfile());
+void ProfileEditing::ShowProfile(int profile) {
+  std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  window_.ShowKeyView(profile >= 0 ? profile : connection_.ActiveProfile());
 }
 
-void KeyvaneSession::RebuildProfileMenu(bool create) {
-  if (create) profileMenu.created = true;
-  if (!profileMenu.created) return;
-  profileMenu.items.clear();
-  profileMenu.items.push_back({kProfileMenuDefaultItem, texts.Get("DEFAULT_PROFILE_NAME"), false, false});
-  profileMenu.items.push_back({0, std::string(), true, false});
+void ProfileEditing::RebuildProfileMenu(bool create) {
+  ProfileMenu& menu = profileMenu_;
+  if (create) menu.created = true;
+  if (!menu.created) return;
+  menu.items.clear();
+  menu.items.push_back({kProfileMenuDefaultItem, texts_.Get("DEFAULT_PROFILE_NAME"), false, false});
+  menu.items.push_back({0, std::string(), true, false});
   const std::string title = FileTitle(WorkingFile());
-  for (int i = 0; i < 3; ++i) {
-    profileMenu.items.push_back({kProfileMenuFirstProfileItem + i, title, false, false});
+  for (int i = 0; i < kProfileCount; ++i) {
+    menu.items.push_back({kProfileMenuFirstProfileItem + i, title, false, false});
   }
-  const int active = ActiveProfile();
-  ProfileMenuItem& checked = profileMenu.items[active >= 0 ? static_cast<size_t>(active) + 2 : 0];
+  const int active = connection_.ActiveProfile();
+  ProfileMenuItem& checked = menu.items[active >= 0 ? static_cast<size_t>(active) + 2 : 0];
   checked.checked = true;
-  profileMenu.caption = checked.text;
-  profileMenu.tooltip = texts.Get("PROFILE_TIP") + checked.text;
+  menu.caption = checked.text;
+  menu.tooltip = texts_.Get("PROFILE_TIP") + checked.text;
 }
 
 }  // namespace keyvane

@@ -2,7 +2,8 @@
 
 namespace keyvane {
 
-TrayUpdater::TrayUpdater(MainWindowEvents& window) : window_(window), thread_([this] { Run(); }) {}
+TrayUpdater::TrayUpdater(MainWindowEvents& window, UiExecutor& executor)
+    : window_(window), executor_(executor), thread_([this] { Run(); }) {}
 
 TrayUpdater::~TrayUpdater() {
   {
@@ -35,7 +36,9 @@ void TrayUpdater::Run() {
     queue_.pop_front();
     busy_ = true;
     lock.unlock();
-    window_.SetTrayState(state);
+    // Posted, not waited for: the user interface may itself be waiting for this thread to end.
+    MainWindowEvents& window = window_;
+    executor_.Post([&window, state] { window.SetTrayState(state); });
     lock.lock();
     busy_ = false;
     changed_.notify_all();

@@ -7,15 +7,16 @@
 #include <thread>
 
 #include "session/main_window_events.h"
+#include "session/ui_executor.h"
 
 namespace keyvane {
 
 // Changes the tray icon away from the watcher threads, so neither waits for the user interface.
-// Changes are applied one at a time and in the order they were asked for: a busy event followed by
-// an idle one always ends on the idle icon.
+// Changes are applied one at a time, on the executor's thread, and in the order they were asked for:
+// a busy event followed by an idle one always ends on the idle icon.
 class TrayUpdater {
  public:
-  explicit TrayUpdater(MainWindowEvents& window);
+  TrayUpdater(MainWindowEvents& window, UiExecutor& executor);
   ~TrayUpdater();
   TrayUpdater(const TrayUpdater&) = delete;
   TrayUpdater& operator=(const TrayUpdater&) = delete;
@@ -28,6 +29,7 @@ class TrayUpdater {
   void Run();
 
   MainWindowEvents& window_;
+  UiExecutor& executor_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<TrayState> queue_;

@@ -11,13 +11,10 @@
 namespace keyvane::testing {
 namespace {
 
+// Counts arrivals: each one ends by showing the lighting it read.
 class ArrivalCountingWindow : public NoWindow {
  public:
-  void ProfilesArrived() override {
-    ++arrivals;
-    if (session) session->HandleArrival();
-  }
-  KeyvaneSession* session = nullptr;
+  void ShowLighting() override { ++arrivals; }
   int arrivals = 0;
 };
 
@@ -26,12 +23,12 @@ struct OneShotSession {
     AppPaths paths;
     paths.documentsFolder = folder.path() + "/";
     paths.userSkinFolder = folder.path() + "/Skins/";
-    session = std::make_unique<KeyvaneSession>(keyboard, paths, LanguageTexts(), window, prompt, writer);
-    window.session = session.get();
+    session = std::make_unique<KeyvaneSession>(keyboard, paths, LanguageTexts(), window, executor, prompt, writer);
   }
   TempFolder folder;
   SimulatedKeyboard keyboard;
   ArrivalCountingWindow window;
+  DirectExecutor executor;
   ScriptedPrompt prompt;
   FileWriter writer;
   std::unique_ptr<KeyvaneSession> session;
@@ -48,13 +45,14 @@ TEST(ConnectOnce, FindsTheKeyboardTakesItsGeometryAndRunsTheArrival) {
     }());
     ASSERT_TRUE(one.session->ConnectOnce());
     EXPECT_EQ(one.window.arrivals, 1);
-    EXPECT_EQ(one.session->link.present, 1);
-    EXPECT_EQ(one.session->link.keyTableSize, model.keyTableSize);
-    EXPECT_EQ(one.session->link.keyCount, model.keyCount);
-    EXPECT_EQ(one.session->link.lightingParamPosition, model.lightingParamPosition);
-    EXPECT_EQ(one.session->ActiveProfile(), 2);
-    EXPECT_EQ(one.session->lighting.state.activeProfile, 2) << "the lighting follows the keyboard's profile";
-    EXPECT_FALSE(one.session->lighting.state.entryMap.count == 0) << "the lighting was read";
+    EXPECT_TRUE(one.session->Connection().Present());
+    EXPECT_EQ(one.session->LastArrivalReload(), ReloadOutcome::kFromKeyboard);
+    EXPECT_EQ(one.session->Connection().Geometry().keyTableSize, model.keyTableSize);
+    EXPECT_EQ(one.session->Connection().Geometry().keyCount, model.keyCount);
+    EXPECT_EQ(one.session->Connection().Geometry().lightingParamPosition, model.lightingParamPosition);
+    EXPECT_EQ(one.session->Connection().ActiveProfile(), 2);
+    EXPECT_EQ(one.session->Lighting().State().activeProfile, 2) << "the lighting follows the keyboard's profile";
+    EXPECT_FALSE(one.session->Lighting().State().entryMap.count == 0) << "the lighting was read";
   }
 }
 
@@ -63,7 +61,7 @@ TEST(ConnectOnce, AnUnpluggedKeyboardIsNotFoundAndNothingArrives) {
   one.keyboard.Unplug();
   EXPECT_FALSE(one.session->ConnectOnce());
   EXPECT_EQ(one.window.arrivals, 0);
-  EXPECT_EQ(one.session->link.present, 0);
+  EXPECT_FALSE(one.session->Connection().Present());
 }
 
 }  // namespace

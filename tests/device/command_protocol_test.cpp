@@ -43,7 +43,7 @@ TEST_P(MacroAreaChunking, WritesAndReadsBackInChunksOfAtMost56) {
   const ChunkCase& c = GetParam();
   const std::vector<uint8_t> area = Pattern(c.total, 0x31);
 
-  ASSERT_EQ(WriteMacroArea(sim.link, area.data(), area.size()), kResultOk);
+  ASSERT_EQ(WriteMacroArea(sim.link, area.data(), area.size()), DeviceResult::kOk);
   const auto writes = sim.Requests();
   ASSERT_EQ(writes.size(), c.chunks.size());
   size_t position = 0;
@@ -64,7 +64,7 @@ TEST_P(MacroAreaChunking, WritesAndReadsBackInChunksOfAtMost56) {
 
   sim.keyboard.ClearTrace();
   std::vector<uint8_t> readBack(c.total + 1, 0xEE);
-  ASSERT_EQ(ReadMacroArea(sim.link, readBack.data(), c.total), kResultOk);
+  ASSERT_EQ(ReadMacroArea(sim.link, readBack.data(), c.total), DeviceResult::kOk);
   EXPECT_EQ(sim.Requests().size(), c.chunks.size());
   EXPECT_TRUE(std::equal(area.begin(), area.end(), readBack.begin()));
   EXPECT_EQ(readBack[c.total], 0xEE) << "a read must not write past the caller's total";
@@ -94,7 +94,7 @@ TEST_P(KeyTableTransfer, AddressesTheProfileAndChangesNothingElse) {
   const SimMemory before = sim.keyboard.Memory();
   const std::vector<uint8_t> table = Pattern(static_cast<size_t>(c.model->keyTableSize), 0x05);
 
-  ASSERT_EQ(WriteKeyTable(sim.link, c.profile, table.data()), kResultOk);
+  ASSERT_EQ(WriteKeyTable(sim.link, c.profile, table.data()), DeviceResult::kOk);
   const auto requests = sim.Requests();
   ASSERT_EQ(requests.size(), c.chunks);
   EXPECT_EQ(requests.front().Command(), kCmdWriteKeyTable);
@@ -115,7 +115,7 @@ TEST_P(KeyTableTransfer, AddressesTheProfileAndChangesNothingElse) {
   }
 
   std::vector<uint8_t> readBack(table.size());
-  ASSERT_EQ(ReadKeyTable(sim.link, c.profile, readBack.data()), kResultOk);
+  ASSERT_EQ(ReadKeyTable(sim.link, c.profile, readBack.data()), DeviceResult::kOk);
   EXPECT_EQ(readBack, table);
 }
 
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProtocolTest, DefaultKeyTableIsReadOverTheKeyTableSize) {
   std::vector<uint8_t> table(512, 0xEE);
-  ASSERT_EQ(ReadDefaultKeyTable(sim.link, table.data()), kResultOk);
+  ASSERT_EQ(ReadDefaultKeyTable(sim.link, table.data()), DeviceResult::kOk);
   const std::vector<uint8_t> factory = sim.keyboard.FactoryKeyTable();
   EXPECT_TRUE(std::equal(factory.begin(), factory.end(), table.begin()));
   EXPECT_EQ(table[357], 0xEE);
@@ -142,21 +142,21 @@ TEST_F(ProtocolTest, ProfileOutsideZeroToTwoSendsNothing) {
   std::vector<uint8_t> table(512, 0);
   for (const int profile : {3, 4, 255, -1}) {
     SCOPED_TRACE(profile);
-    EXPECT_EQ(ReadKeyTable(sim.link, profile, table.data()), kResultBadProfile);
-    EXPECT_EQ(WriteKeyTable(sim.link, profile, table.data()), kResultBadProfile);
-    EXPECT_EQ(WriteKeyColours(sim.link, profile, 0, table.data(), 3), kResultBadProfile);
+    EXPECT_EQ(ReadKeyTable(sim.link, profile, table.data()), DeviceResult::kBadProfile);
+    EXPECT_EQ(WriteKeyTable(sim.link, profile, table.data()), DeviceResult::kBadProfile);
+    EXPECT_EQ(WriteKeyColours(sim.link, profile, 0, table.data(), 3), DeviceResult::kBadProfile);
   }
   EXPECT_EQ(sim.keyboard.RequestCount(), 0u);
 }
 
 TEST_F(ProtocolTest, LengthsAndOffsetsTheReportCannotCarrySendNothing) {
   std::array<uint8_t, 64> data{};
-  EXPECT_EQ(WriteBlock(sim.link, 57, 0, data.data()), kResultBadRequest);
-  EXPECT_EQ(ReadBlock(sim.link, -1, 0, data.data()), kResultBadRequest);
-  EXPECT_EQ(WriteBlock(sim.link, 1, -5, data.data()), kResultBadRequest);
-  EXPECT_EQ(WriteKeyColours(sim.link, 0, -1, data.data(), 3), kResultBadRequest);
+  EXPECT_EQ(WriteBlock(sim.link, 57, 0, data.data()), DeviceResult::kBadRequest);
+  EXPECT_EQ(ReadBlock(sim.link, -1, 0, data.data()), DeviceResult::kBadRequest);
+  EXPECT_EQ(WriteBlock(sim.link, 1, -5, data.data()), DeviceResult::kBadRequest);
+  EXPECT_EQ(WriteKeyColours(sim.link, 0, -1, data.data(), 3), DeviceResult::kBadRequest);
   std::vector<uint8_t> huge(0x10001);
-  EXPECT_EQ(WriteMacroArea(sim.link, huge.data(), huge.size()), kResultBadRequest);
+  EXPECT_EQ(WriteMacroArea(sim.link, huge.data(), huge.size()), DeviceResult::kBadRequest);
   EXPECT_EQ(sim.keyboard.RequestCount(), 0u);
 }
 
@@ -164,7 +164,7 @@ TEST_F(ProtocolTest, LengthsAndOffsetsTheReportCannotCarrySendNothing) {
 
 struct RefusalCase {
   uint8_t status;
-  int result;
+  DeviceResult result;
 };
 
 class ChunkRefusal : public ProtocolTest, public ::testing::WithParamInterface<RefusalCase> {};
@@ -182,8 +182,8 @@ TEST_P(ChunkRefusal, ThirdChunkRefusedKeepsTheFirstTwoApplied) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, ChunkRefusal,
-                         ::testing::Values(RefusalCase{255, kResultRefused},
-                                           RefusalCase{254, kResultRefused2}));
+                         ::testing::Values(RefusalCase{255, DeviceResult::kRefused},
+                                           RefusalCase{254, DeviceResult::kRefused2}));
 
 TEST_F(ProtocolTest, SimpleCommandsMapTheStatusByte) {
   uint8_t info[kDeviceInfoSize] = {};
@@ -191,7 +191,7 @@ TEST_F(ProtocolTest, SimpleCommandsMapTheStatusByte) {
   const uint8_t colour[3] = {1, 2, 3};
   struct Case {
     const char* name;
-    std::function<int()> run;
+    std::function<DeviceResult()> run;
   };
   const Case cases[] = {
       {"BeginWrite", [&] { return BeginWrite(sim.link); }},
@@ -205,11 +205,11 @@ TEST_F(ProtocolTest, SimpleCommandsMapTheStatusByte) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const RefusalCase refusal :
-         {RefusalCase{255, kResultRefused}, RefusalCase{254, kResultRefused2}}) {
+         {RefusalCase{255, DeviceResult::kRefused}, RefusalCase{254, DeviceResult::kRefused2}}) {
       sim.keyboard.RefuseRequest(sim.keyboard.RequestCount() + 1, refusal.status);
       EXPECT_EQ(c.run(), refusal.result);
     }
-    EXPECT_EQ(c.run(), kResultOk);
+    EXPECT_EQ(c.run(), DeviceResult::kOk);
   }
 }
 
@@ -217,10 +217,10 @@ TEST_F(ProtocolTest, RefusedReadLeavesTheCallersBuffer) {
   uint8_t info[kDeviceInfoSize];
   std::fill(std::begin(info), std::end(info), 0xAB);
   sim.keyboard.RefuseRequest(1, 255);
-  EXPECT_EQ(ReadDeviceInfo(sim.link, info), kResultRefused);
+  EXPECT_EQ(ReadDeviceInfo(sim.link, info), DeviceResult::kRefused);
   EXPECT_TRUE(std::all_of(std::begin(info), std::end(info), [](uint8_t b) { return b == 0xAB; }));
 
-  ASSERT_EQ(ReadDeviceInfo(sim.link, info), kResultOk);
+  ASSERT_EQ(ReadDeviceInfo(sim.link, info), DeviceResult::kOk);
   const auto expected = sim.keyboard.DeviceInfo();
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), info));
 }
@@ -230,9 +230,9 @@ TEST_F(ProtocolTest, RefusedReadLeavesTheCallersBuffer) {
 TEST_F(ProtocolTest, RequestsCarryTheLayoutAndChecksum) {
   const uint8_t colour[3] = {1, 2, 3};
   const std::vector<uint8_t> full(56, 0xFF);
-  ASSERT_EQ(WriteBlock(sim.link, 3, 47, colour), kResultOk);
-  ASSERT_EQ(WriteBlock(sim.link, 56, 0, full.data()), kResultOk);
-  ASSERT_EQ(WriteKeyColours(sim.link, 2, 91, colour, 3), kResultOk);
+  ASSERT_EQ(WriteBlock(sim.link, 3, 47, colour), DeviceResult::kOk);
+  ASSERT_EQ(WriteBlock(sim.link, 56, 0, full.data()), DeviceResult::kOk);
+  ASSERT_EQ(WriteKeyColours(sim.link, 2, 91, colour, 3), DeviceResult::kOk);
 
   const auto requests = sim.Requests();
   ASSERT_EQ(requests.size(), 3u);
@@ -259,7 +259,7 @@ TEST_F(ProtocolTest, ExchangePadsShortAndCutsLongRequests) {
   DeviceCommand shortRequest = DeviceCommand::Request(kCmdReadDeviceInfo, 44, 0);
   shortRequest.Seal();
   ASSERT_EQ(Exchange(sim.link, shortRequest.bytes.data(), 5, answer.data(), answer.size(), nullptr),
-            kResultOk);
+            DeviceResult::kOk);
 
   std::vector<uint8_t> longRequest(70, 0x5A);
   DeviceCommand block = DeviceCommand::Request(kCmdWriteBlock, 0, 0);
@@ -267,7 +267,7 @@ TEST_F(ProtocolTest, ExchangePadsShortAndCutsLongRequests) {
   size_t received = 0;
   ASSERT_EQ(Exchange(sim.link, longRequest.data(), longRequest.size(), answer.data(), answer.size(),
                      &received),
-            kResultOk);
+            DeviceResult::kOk);
   EXPECT_EQ(received, 64u);
 
   const auto requests = sim.Requests();
@@ -290,7 +290,7 @@ TEST_F(ProtocolTest, EnterBootModeIsSentBareAndUnanswered) {
   EXPECT_TRUE(sim.keyboard.InBootMode());
   // The firmware loader answers nothing: the next command finds no answer.
   uint8_t info[kDeviceInfoSize];
-  EXPECT_EQ(ReadDeviceInfo(sim.link, info), kResultNoAnswer);
+  EXPECT_EQ(ReadDeviceInfo(sim.link, info), DeviceResult::kNoAnswer);
 }
 
 // ---- No keyboard, lost answers, failed writes ----
@@ -299,21 +299,21 @@ TEST_F(ProtocolTest, WithoutAKeyboardNothingIsWritten) {
   sim.link.present = 0;
   uint8_t buffer[512] = {};
   size_t received = 99;
-  EXPECT_EQ(Exchange(sim.link, buffer, 64, buffer, 64, &received), kResultNoAnswer);
+  EXPECT_EQ(Exchange(sim.link, buffer, 64, buffer, 64, &received), DeviceResult::kNoAnswer);
   EXPECT_EQ(received, 0u);
-  EXPECT_EQ(BeginWrite(sim.link), kResultNoAnswer);
-  EXPECT_EQ(ReadDeviceInfo(sim.link, buffer), kResultNoAnswer);
-  EXPECT_EQ(WriteBlock(sim.link, 3, 0, buffer), kResultNoAnswer);
-  EXPECT_EQ(ReadKeyTable(sim.link, 0, buffer), kResultNoAnswer);
-  EXPECT_EQ(WriteMacroArea(sim.link, buffer, 100), kResultNoAnswer);
-  EXPECT_EQ(WriteKeyColours(sim.link, 0, 0, buffer, 3), kResultNoAnswer);
+  EXPECT_EQ(BeginWrite(sim.link), DeviceResult::kNoAnswer);
+  EXPECT_EQ(ReadDeviceInfo(sim.link, buffer), DeviceResult::kNoAnswer);
+  EXPECT_EQ(WriteBlock(sim.link, 3, 0, buffer), DeviceResult::kNoAnswer);
+  EXPECT_EQ(ReadKeyTable(sim.link, 0, buffer), DeviceResult::kNoAnswer);
+  EXPECT_EQ(WriteMacroArea(sim.link, buffer, 100), DeviceResult::kNoAnswer);
+  EXPECT_EQ(WriteKeyColours(sim.link, 0, 0, buffer, 3), DeviceResult::kNoAnswer);
   EXPECT_FALSE(EnterBootMode(sim.link));
   EXPECT_EQ(sim.keyboard.RequestCount(), 0u);
 }
 
 struct LossCase {
   int dropped;
-  int result;
+  DeviceResult result;
   size_t requests;
 };
 
@@ -329,14 +329,14 @@ TEST_P(LostAnswers, AreRetriedWithTheSameRequestFourTimesInAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, LostAnswers,
-                         ::testing::Values(LossCase{0, kResultOk, 1}, LossCase{1, kResultOk, 2},
-                                           LossCase{3, kResultOk, 4},
-                                           LossCase{4, kResultNoAnswer, 4}));
+                         ::testing::Values(LossCase{0, DeviceResult::kOk, 1}, LossCase{1, DeviceResult::kOk, 2},
+                                           LossCase{3, DeviceResult::kOk, 4},
+                                           LossCase{4, DeviceResult::kNoAnswer, 4}));
 
 TEST_F(ProtocolTest, LostAnswerInsideATransferRetriesThatChunkOnly) {
   const std::vector<uint8_t> table = Pattern(357, 0x11);
   sim.keyboard.DropAnswer(4);
-  ASSERT_EQ(WriteKeyTable(sim.link, 0, table.data()), kResultOk);
+  ASSERT_EQ(WriteKeyTable(sim.link, 0, table.data()), DeviceResult::kOk);
   const auto requests = sim.Requests();
   ASSERT_EQ(requests.size(), 8u);
   EXPECT_EQ(requests[3].bytes, requests[4].bytes);
@@ -346,11 +346,11 @@ TEST_F(ProtocolTest, LostAnswerInsideATransferRetriesThatChunkOnly) {
 TEST_F(ProtocolTest, StalledWriteFailsAtOnceWithoutRetry) {
   sim.keyboard.StallWrites(true);
   uint8_t info[kDeviceInfoSize] = {};
-  EXPECT_EQ(ReadDeviceInfo(sim.link, info), kResultWriteFailed);
+  EXPECT_EQ(ReadDeviceInfo(sim.link, info), DeviceResult::kWriteFailed);
   EXPECT_EQ(sim.keyboard.RequestCount(), 0u);
 
   sim.keyboard.StallWrites(false);
-  EXPECT_EQ(ReadDeviceInfo(sim.link, info), kResultOk);
+  EXPECT_EQ(ReadDeviceInfo(sim.link, info), DeviceResult::kOk);
 }
 
 TEST_F(ProtocolTest, UnplugMidTransferEndsItWithTheFirstChunksApplied) {
@@ -361,7 +361,7 @@ TEST_F(ProtocolTest, UnplugMidTransferEndsItWithTheFirstChunksApplied) {
     if (entry.direction == SimDirection::FromKeyboard && entry.request == 3) keyboard.Unplug();
   });
 
-  EXPECT_EQ(WriteKeyTable(sim.link, 2, table.data()), kResultWriteFailed);
+  EXPECT_EQ(WriteKeyTable(sim.link, 2, table.data()), DeviceResult::kWriteFailed);
   EXPECT_EQ(keyboard.RequestCount(), 3u);
   const std::vector<uint8_t> stored = keyboard.KeyTable(2);
   EXPECT_TRUE(std::equal(table.begin(), table.begin() + 168, stored.begin()));
@@ -372,7 +372,7 @@ TEST_F(ProtocolTest, UnplugMidTransferEndsItWithTheFirstChunksApplied) {
   keyboard.SetTraceCallback(nullptr);
   keyboard.Plug();
   ASSERT_TRUE(sim.Connect());
-  EXPECT_EQ(WriteKeyTable(sim.link, 2, table.data()), kResultOk);
+  EXPECT_EQ(WriteKeyTable(sim.link, 2, table.data()), DeviceResult::kOk);
   EXPECT_EQ(keyboard.KeyTable(2), table);
 }
 
@@ -381,13 +381,13 @@ TEST_F(ProtocolTest, UnplugMidTransferEndsItWithTheFirstChunksApplied) {
 TEST_F(ProtocolTest, LateAnswerIsNotTakenForTheNextRequest) {
   sim.keyboard.SetLatencyMs(450);
   uint8_t info[kDeviceInfoSize] = {};
-  ASSERT_EQ(ReadDeviceInfo(sim.link, info), kResultOk);  // the second attempt gets the first answer
+  ASSERT_EQ(ReadDeviceInfo(sim.link, info), DeviceResult::kOk);  // the second attempt gets the first answer
   sim.keyboard.SetLatencyMs(0);
   // The answer of the second attempt arrives meanwhile.
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
 
   uint8_t block[kCommandDataSize] = {};
-  ASSERT_EQ(ReadBlock(sim.link, 42, 42, block), kResultOk);
+  ASSERT_EQ(ReadBlock(sim.link, 42, 42, block), DeviceResult::kOk);
   const auto record = sim.keyboard.LightingRecord(1);
   EXPECT_TRUE(std::equal(record.begin(), record.end(), block));
 }
@@ -401,7 +401,7 @@ TEST_F(ProtocolTest, ConcurrentCommandsNeverTakeEachOthersAnswers) {
   std::thread other([&] {
     for (int i = 0; i < 40; ++i) {
       uint8_t got[kDeviceInfoSize] = {};
-      if (ReadDeviceInfo(sim.link, got) != kResultOk ||
+      if (ReadDeviceInfo(sim.link, got) != DeviceResult::kOk ||
           !std::equal(info.begin(), info.end(), got)) {
         ++mismatches;
       }
@@ -409,7 +409,7 @@ TEST_F(ProtocolTest, ConcurrentCommandsNeverTakeEachOthersAnswers) {
   });
   for (int i = 0; i < 40; ++i) {
     uint8_t got[kCommandDataSize] = {};
-    if (ReadBlock(sim.link, 42, 0, got) != kResultOk ||
+    if (ReadBlock(sim.link, 42, 0, got) != DeviceResult::kOk ||
         !std::equal(record.begin(), record.end(), got)) {
       ++mismatches;
     }

@@ -24,11 +24,8 @@ struct SimulatedLink {
       return false;
     }
     const KeyboardModel& model = keyboard.Model();
-    link.keyTableSize = model.keyTableSize;
-    link.profileStride = model.profileStride;
-    link.keyCount = model.keyCount;
-    link.lightingParamPosition = model.lightingParamPosition;
-    link.present = 1;
+    link.SetGeometry({model.keyTableSize, model.profileStride, model.keyCount, model.lightingParamPosition});
+    link.present = true;
     return true;
   }
 

@@ -206,7 +206,7 @@ class KeyboardSide : public ::testing::Test {
   int RawStatus(const DeviceCommand& request) {
     DeviceCommand answer;
     if (Exchange(sim.link, request.bytes.data(), 64, answer.bytes.data(), 64, nullptr) !=
-        kResultOk) {
+        DeviceResult::kOk) {
       return -1;
     }
     return answer.Status();
@@ -281,7 +281,7 @@ TEST_F(KeyboardSide, AnswersCarryDataAndAValidChecksum) {
   request.Seal();
   DeviceCommand answer;
   ASSERT_EQ(Exchange(sim.link, request.bytes.data(), 64, answer.bytes.data(), 64, nullptr),
-            kResultOk);
+            DeviceResult::kOk);
   EXPECT_EQ(answer.bytes[0], 4);
   EXPECT_TRUE(answer.ChecksumValid());
   EXPECT_EQ(answer.Command(), kCmdReadBlock);
@@ -293,11 +293,11 @@ TEST_F(KeyboardSide, AnswersCarryDataAndAValidChecksum) {
 
 TEST_F(KeyboardSide, DeviceInfoWriteSwitchesOnlyTheActiveProfile) {
   uint8_t info[kDeviceInfoSize];
-  ASSERT_EQ(ReadDeviceInfo(sim.link, info), kResultOk);
+  ASSERT_EQ(ReadDeviceInfo(sim.link, info), DeviceResult::kOk);
   const auto before = sim.keyboard.DeviceInfo();
   info[10] = 2;
   info[11] = 1;  // the macro capacity is the keyboard's own, not the host's to change
-  ASSERT_EQ(WriteDeviceInfo(sim.link, info), kResultOk);
+  ASSERT_EQ(WriteDeviceInfo(sim.link, info), DeviceResult::kOk);
   EXPECT_EQ(sim.keyboard.ActiveProfile(), 2);
   auto expected = before;
   expected[10] = 2;
@@ -306,12 +306,12 @@ TEST_F(KeyboardSide, DeviceInfoWriteSwitchesOnlyTheActiveProfile) {
 
 TEST_F(KeyboardSide, CountsWriteGroupsAndWritesOutsideThem) {
   const uint8_t colour[3] = {9, 8, 7};
-  ASSERT_EQ(BeginWrite(sim.link), kResultOk);
+  ASSERT_EQ(BeginWrite(sim.link), DeviceResult::kOk);
   EXPECT_TRUE(sim.keyboard.WriteGroups().open);
-  ASSERT_EQ(WriteBlock(sim.link, 3, 47, colour), kResultOk);
-  ASSERT_EQ(WriteKeyColours(sim.link, 1, 91, colour, 3), kResultOk);
-  ASSERT_EQ(EndWrite(sim.link), kResultOk);
-  ASSERT_EQ(WriteBlock(sim.link, 1, 43, colour), kResultOk);
+  ASSERT_EQ(WriteBlock(sim.link, 3, 47, colour), DeviceResult::kOk);
+  ASSERT_EQ(WriteKeyColours(sim.link, 1, 91, colour, 3), DeviceResult::kOk);
+  ASSERT_EQ(EndWrite(sim.link), DeviceResult::kOk);
+  ASSERT_EQ(WriteBlock(sim.link, 1, 43, colour), DeviceResult::kOk);
 
   const SimWriteGroups groups = sim.keyboard.WriteGroups();
   EXPECT_FALSE(groups.open);
@@ -332,14 +332,14 @@ TEST(SimulatedKeyboard, TwoKeyboardsShareNothing) {
   ASSERT_TRUE(first.Connect());
   ASSERT_TRUE(second.Connect());
   const std::vector<uint8_t> table(357, 0x01);
-  ASSERT_EQ(WriteKeyTable(first.link, 0, table.data()), kResultOk);
+  ASSERT_EQ(WriteKeyTable(first.link, 0, table.data()), DeviceResult::kOk);
   second.keyboard.Unplug();
 
   EXPECT_EQ(first.keyboard.KeyTable(0), table);
   EXPECT_EQ(second.keyboard.KeyTable(0), second.keyboard.FactoryKeyTable());
   EXPECT_EQ(second.keyboard.RequestCount(), 0u);
   uint8_t info[kDeviceInfoSize];
-  EXPECT_EQ(ReadDeviceInfo(first.link, info), kResultOk);
+  EXPECT_EQ(ReadDeviceInfo(first.link, info), DeviceResult::kOk);
   EXPECT_NE(first.keyboard.PathOf(SimInterface::Vendor),
             second.keyboard.PathOf(SimInterface::Vendor));
 }
@@ -361,14 +361,14 @@ TEST_F(StateFile, RoundTripKeepsEveryByte) {
     ASSERT_TRUE(sim.Connect());
     std::vector<uint8_t> bytes(512);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 13 + 1);
-    ASSERT_EQ(WriteKeyTable(sim.link, 2, bytes.data()), kResultOk);
-    ASSERT_EQ(WriteMacroArea(sim.link, bytes.data(), bytes.size()), kResultOk);
-    ASSERT_EQ(WriteBlock(sim.link, 42, 42, bytes.data()), kResultOk);
-    ASSERT_EQ(WriteKeyColours(sim.link, 1, 5, bytes.data(), 54), kResultOk);
+    ASSERT_EQ(WriteKeyTable(sim.link, 2, bytes.data()), DeviceResult::kOk);
+    ASSERT_EQ(WriteMacroArea(sim.link, bytes.data(), bytes.size()), DeviceResult::kOk);
+    ASSERT_EQ(WriteBlock(sim.link, 42, 42, bytes.data()), DeviceResult::kOk);
+    ASSERT_EQ(WriteKeyColours(sim.link, 1, 5, bytes.data(), 54), DeviceResult::kOk);
     uint8_t info[kDeviceInfoSize];
-    ASSERT_EQ(ReadDeviceInfo(sim.link, info), kResultOk);
+    ASSERT_EQ(ReadDeviceInfo(sim.link, info), DeviceResult::kOk);
     info[10] = 1;
-    ASSERT_EQ(WriteDeviceInfo(sim.link, info), kResultOk);
+    ASSERT_EQ(WriteDeviceInfo(sim.link, info), DeviceResult::kOk);
 
     std::string error;
     ASSERT_TRUE(sim.keyboard.SaveState(path, &error)) << error;
@@ -444,7 +444,7 @@ TEST(SimulatedKeyboard, TraceRecordsBothDirectionsAndFeedsTheCallback) {
   std::vector<SimTraceEntry> seen;
   sim.keyboard.SetTraceCallback([&seen](const SimTraceEntry& entry) { seen.push_back(entry); });
   uint8_t info[kDeviceInfoSize];
-  ASSERT_EQ(ReadDeviceInfo(sim.link, info), kResultOk);
+  ASSERT_EQ(ReadDeviceInfo(sim.link, info), DeviceResult::kOk);
   sim.keyboard.SendConsumerEvent(0x1811);
 
   const std::vector<SimTraceEntry> trace = sim.keyboard.Trace();

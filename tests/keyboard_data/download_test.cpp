@@ -218,7 +218,10 @@ TEST_P(DownloadTest, ImportReplacesSavesAndDownloadsEveryProfile) {
   const std::string file = folder.File("import.fwc");
   ASSERT_TRUE(SaveWorkingAs(source, true, file, writer));
 
-  ASSERT_TRUE(ImportFile(file, working, download, Request(), macroDeleted, Channel(), paths, writer));
+  const ImportOutcome outcome = ImportFile(file, working, download, Request(), macroDeleted, Channel(), paths, writer);
+  ASSERT_TRUE(outcome.valid);
+  EXPECT_TRUE(outcome.saved);
+  EXPECT_TRUE(outcome.downloaded);
   EXPECT_EQ(working.MacroCount(), 1u);
   EXPECT_EQ(testing::ReadBytes(WorkingFilePath(paths)), testing::ReadBytes(file));
   for (int profile = 0; profile < 3; ++profile) {
@@ -242,7 +245,7 @@ TEST_P(DownloadTest, FailedImportChangesNothing) {
   bytes.resize(bytes.size() - 100);
   testing::WriteBytes(file, bytes);
 
-  EXPECT_FALSE(ImportFile(file, working, download, Request(), macroDeleted, Channel(), paths, writer));
+  EXPECT_FALSE(ImportFile(file, working, download, Request(), macroDeleted, Channel(), paths, writer).valid);
   EXPECT_EQ(prompt.messages.back(), "import failed");
   EXPECT_EQ(SlotText(working, RecordIndex(0, 0x1E)), "mine");
   EXPECT_EQ(working.MacroCount(), 2u);
@@ -250,7 +253,8 @@ TEST_P(DownloadTest, FailedImportChangesNothing) {
   EXPECT_EQ(NewRequests(), 0u);
 
   EXPECT_FALSE(ImportFile(folder.File("missing.fwc"), working, download, Request(), macroDeleted, Channel(),
-                          paths, writer));
+                          paths, writer)
+                   .valid);
   EXPECT_EQ(NewRequests(), 0u);
 }
 

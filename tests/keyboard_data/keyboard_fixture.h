@@ -21,7 +21,7 @@ class KeyboardFixture : public ::testing::TestWithParam<KeyboardModel> {
  protected:
   void SetUp() override {
     keyboard = std::make_unique<ConnectedKeyboard>(GetParam());
-    ASSERT_EQ(ReadDefaultKeyTable(keyboard->link, factory.bytes.data()), kResultOk);
+    ASSERT_EQ(ReadDefaultKeyTable(keyboard->link, factory.bytes.data()), DeviceResult::kOk);
     paths.documentsFolder = folder.path();
     working.image = CreateDefaultImage();
     keyboard->keyboard->ClearTrace();

@@ -26,7 +26,7 @@ class ReadKeyboardTest : public KeyboardFixture {
   }
 
   bool ReadInto(const std::string& file) {
-    return ReadKeyboardIntoFile(file, keyboard->link, factory, Facts(), texts, writer);
+    return ReadKeyboardIntoFile(file, keyboard->link, factory, Facts(), texts, writer) == KeyboardCopy::kWritten;
   }
 
   std::string file = folder.File("fromkeyboard");
@@ -44,7 +44,7 @@ TEST_P(ReadKeyboardTest, KeyTablesAndMacrosBecomeAProfileFile) {
   SetActiveProfile(2);
 
   ASSERT_TRUE(ReadInto(file));
-  ASSERT_EQ(ValidateFile(file, prompt, texts), kFileValid);
+  ASSERT_EQ(ValidateFile(file, prompt, texts), FileCheck::kValid);
   ProfileSet loaded;
   ASSERT_TRUE(LoadFile(file, loaded));
   EXPECT_EQ(testing::ReadBytes(file).size(), kImageSize + 2 * sizeof(MacroRecord));
@@ -145,7 +145,8 @@ TEST_P(ReadKeyboardTest, NoFileWithoutAKnownProfileOrAnAnsweringKeyboard) {
   KeyboardFacts facts = Facts();
   for (int unknown : {-1, 4}) {
     facts.activeProfile = unknown;
-    EXPECT_FALSE(ReadKeyboardIntoFile(file, keyboard->link, factory, facts, texts, writer));
+    EXPECT_EQ(ReadKeyboardIntoFile(file, keyboard->link, factory, facts, texts, writer),
+              KeyboardCopy::kKeyboardNotReadable);
   }
   EXPECT_EQ(NewRequests(), 0u);
   Sim().RefuseRequest(Sim().RequestCount() + 8, 255);  // inside the second key table

@@ -92,32 +92,32 @@ TEST_F(ProfileStoreTest, ValidityRulesAsATableOfCorruptedHeaders) {
     const char* what;
     void (*change)(ProfileImageHeader&);
     size_t extraBytes;
-    int result;
+    FileCheck result;
   };
   const Case cases[] = {
-      {"untouched", [](ProfileImageHeader&) {}, 0, kFileValid},
-      {"flag 1", [](ProfileImageHeader& h) { h.flag = 1; }, 0, kFileValid},
-      {"longer than its total", [](ProfileImageHeader&) {}, 100, kFileValid},
-      {"magic", [](ProfileImageHeader& h) { h.magic = 0x4447; }, 0, kFileInvalid},
-      {"header size", [](ProfileImageHeader& h) { h.headerSize = 31; }, 0, kFileInvalid},
-      {"bytes 4-5", [](ProfileImageHeader& h) { h.three = 4; }, 0, kFileInvalid},
-      {"version", [](ProfileImageHeader& h) { h.version = 2; }, 0, kFileInvalid},
-      {"total below an image", [](ProfileImageHeader& h) { h.totalSize = 32831; }, 0, kFileInvalid},
-      {"record count", [](ProfileImageHeader& h) { h.recordCount = 2047; }, 0, kFileInvalid},
+      {"untouched", [](ProfileImageHeader&) {}, 0, FileCheck::kValid},
+      {"flag 1", [](ProfileImageHeader& h) { h.flag = 1; }, 0, FileCheck::kValid},
+      {"longer than its total", [](ProfileImageHeader&) {}, 100, FileCheck::kValid},
+      {"magic", [](ProfileImageHeader& h) { h.magic = 0x4447; }, 0, FileCheck::kInvalid},
+      {"header size", [](ProfileImageHeader& h) { h.headerSize = 31; }, 0, FileCheck::kInvalid},
+      {"bytes 4-5", [](ProfileImageHeader& h) { h.three = 4; }, 0, FileCheck::kInvalid},
+      {"version", [](ProfileImageHeader& h) { h.version = 2; }, 0, FileCheck::kInvalid},
+      {"total below an image", [](ProfileImageHeader& h) { h.totalSize = 32831; }, 0, FileCheck::kInvalid},
+      {"record count", [](ProfileImageHeader& h) { h.recordCount = 2047; }, 0, FileCheck::kInvalid},
       {"100 macros", [](ProfileImageHeader& h) { h.macroCount = 100; h.totalSize = 100 * 32512 + 32832; },
-       100 * 32512, kFileValid},
+       100 * 32512, FileCheck::kValid},
       {"101 macros", [](ProfileImageHeader& h) { h.macroCount = 101; h.totalSize = 101 * 32512 + 32832; },
-       101 * 32512, kFileInvalid},
-      {"flag 2", [](ProfileImageHeader& h) { h.flag = 2; }, 0, kFileInvalid},
-      {"total disagrees", [](ProfileImageHeader& h) { h.stringBytes = 8; }, 8, kFileInvalid},
+       101 * 32512, FileCheck::kInvalid},
+      {"flag 2", [](ProfileImageHeader& h) { h.flag = 2; }, 0, FileCheck::kInvalid},
+      {"total disagrees", [](ProfileImageHeader& h) { h.stringBytes = 8; }, 8, FileCheck::kInvalid},
       {"shorter than its total", [](ProfileImageHeader& h) { h.macroCount = 1; h.totalSize = 32512 + 32832; },
-       0, kFileInvalid},
+       0, FileCheck::kInvalid},
   };
   for (const Case& c : cases) {
     prompt.messages.clear();
     const std::string path = FileWithHeader(c.change, true, c.extraBytes);
     EXPECT_EQ(ValidateFile(path, prompt, texts), c.result) << c.what;
-    if (c.result == kFileValid) {
+    if (c.result == FileCheck::kValid) {
       EXPECT_TRUE(prompt.messages.empty()) << c.what;
     } else {
       ASSERT_EQ(prompt.messages.size(), 1u) << c.what;
@@ -128,14 +128,14 @@ TEST_F(ProfileStoreTest, ValidityRulesAsATableOfCorruptedHeaders) {
 
 TEST_F(ProfileStoreTest, BadChecksumShortAndMissingFiles) {
   EXPECT_EQ(ValidateFile(FileWithHeader([](ProfileImageHeader& h) { h.flag = 1; }, false), prompt, texts),
-            kFileInvalid);
+            FileCheck::kInvalid);
   EXPECT_EQ(prompt.messages.size(), 1u);
   prompt.messages.clear();
   const std::string shortFile = folder.File("short.fwc");
   WriteBytes(shortFile, std::vector<uint8_t>(kImageSize - 1, 0));
-  EXPECT_EQ(ValidateFile(shortFile, prompt, texts), kFileInvalid);
-  EXPECT_EQ(ValidateFile(folder.File("missing.fwc"), prompt, texts), kFileInvalid);
-  EXPECT_EQ(ValidateFile(folder.path(), prompt, texts), kFileInvalid);
+  EXPECT_EQ(ValidateFile(shortFile, prompt, texts), FileCheck::kInvalid);
+  EXPECT_EQ(ValidateFile(folder.File("missing.fwc"), prompt, texts), FileCheck::kInvalid);
+  EXPECT_EQ(ValidateFile(folder.path(), prompt, texts), FileCheck::kInvalid);
   EXPECT_TRUE(prompt.messages.empty());  // only a bad header is worth a message
 }
 
@@ -143,7 +143,7 @@ TEST_F(ProfileStoreTest, UnopenableFileIsReportedAsSuch) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   const std::string path = FileWithHeader([](ProfileImageHeader&) {});
   chmod(path.c_str(), 0);
-  EXPECT_EQ(ValidateFile(path, prompt, texts), kFileUnreadable);
+  EXPECT_EQ(ValidateFile(path, prompt, texts), FileCheck::kUnreadable);
 }
 
 TEST_F(ProfileStoreTest, ReadOnlyFileValidatesAndLoads) {
@@ -152,7 +152,7 @@ TEST_F(ProfileStoreTest, ReadOnlyFileValidatesAndLoads) {
   const std::string path = folder.File("readonly.fwc");
   ASSERT_TRUE(SaveWorkingAs(rich, true, path, writer));
   chmod(path.c_str(), 0444);
-  EXPECT_EQ(ValidateFile(path, prompt, texts), kFileValid);
+  EXPECT_EQ(ValidateFile(path, prompt, texts), FileCheck::kValid);
   ProfileSet loaded;
   EXPECT_TRUE(LoadFile(path, loaded));
   EXPECT_EQ(loaded.MacroCount(), 2u);
@@ -164,7 +164,7 @@ TEST_F(ProfileStoreTest, SaveValidateLoadRoundTrip) {
   const std::string path = folder.File("round.fwc");
   ASSERT_TRUE(SaveWorkingAs(working, true, path, writer));
   EXPECT_EQ(ReadBytes(path).size(), kImageSize + 2 * sizeof(MacroRecord) + 8 + 28);
-  ASSERT_EQ(ValidateFile(path, prompt, texts), kFileValid);
+  ASSERT_EQ(ValidateFile(path, prompt, texts), FileCheck::kValid);
 
   ProfileSet loaded;
   ASSERT_TRUE(LoadFile(path, loaded));
@@ -274,7 +274,7 @@ class BrokenFileTest : public ProfileStoreTest {
 TEST_F(BrokenFileTest, TruncatedFile) {
   bytes.resize(bytes.size() - 1);
   ExpectRejectedAndTargetKept();
-  EXPECT_EQ(ValidateFile(path, prompt, texts), kFileInvalid);
+  EXPECT_EQ(ValidateFile(path, prompt, texts), FileCheck::kInvalid);
 }
 
 TEST_F(BrokenFileTest, TruncatedInsideTheImage) {

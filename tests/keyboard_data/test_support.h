@@ -45,9 +45,8 @@ struct ConnectedKeyboard {
   explicit ConnectedKeyboard(const KeyboardModel& model)
       : keyboard(std::make_unique<SimulatedKeyboard>(model)), link(*keyboard) {
     link.device.Open(keyboard->PathOf(SimInterface::Vendor), true, true, true, false);
-    link.keyTableSize = model.keyTableSize;
-    link.keyCount = model.keyCount;
-    link.present = 1;
+    link.SetGeometry({model.keyTableSize, model.profileStride, model.keyCount, model.lightingParamPosition});
+    link.present = true;
   }
 
   std::unique_ptr<SimulatedKeyboard> keyboard;

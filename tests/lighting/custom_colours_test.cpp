@@ -19,7 +19,7 @@ constexpr Colour kRed = MakeColour(255, 0, 0);
 struct CustomColoursTest : ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(sim.Connect());
-    ASSERT_EQ(LoadLighting(sim.link, session.state, folders.paths), 0);
+    ASSERT_EQ(LoadLighting(sim.link, session.state, folders.paths), LightingRead::kRead);
     ASSERT_TRUE(SupportsCustomEffect(session.state.effectList));
   }
   std::string UserFile(int p) const { return files.UserFile(p); }
@@ -212,7 +212,7 @@ TEST_F(CustomColoursTest, ArrivalLoadsTheModeAndSendsItOnlyForTheCustomEffect) {
     memory.lighting[0] = static_cast<uint8_t>(effect);
     ASSERT_TRUE(sim.keyboard.SetMemory(memory));
     sim.keyboard.ClearTrace();
-    ASSERT_EQ(LoadLightingOnArrival(sim.link, session, files, folders.paths), 0);
+    ASSERT_EQ(LoadLightingOnArrival(sim.link, session, files, folders.paths), LightingRead::kRead);
     EXPECT_EQ(RequestsOf(sim, kCmdWriteKeyColours).empty(), effect != 20) << effect;
     EXPECT_EQ(session.keyColours.Get(0, 1), kRed);
   }

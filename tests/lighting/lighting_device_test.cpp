@@ -56,7 +56,7 @@ TEST_F(LightingDeviceTest, LoadDecodesTheActiveProfilesRecord) {
   r[18] = 1; r[19] = 1; r[25] = 1; r[26] = 2;   r[27] = 3;  r[28] = 0; r[30] = 4; r[33] = 5;
   SetKeyboard(1, r, {1, 0, 7, 20});
   session.state.activeProfile = 1;
-  ASSERT_EQ(LoadLighting(sim.link, session.state, folders.paths), 0);
+  ASSERT_EQ(LoadLighting(sim.link, session.state, folders.paths), LightingRead::kRead);
   const LightingState& s = session.state;
   EXPECT_EQ(s.effect, 7);
   EXPECT_EQ(s.brightness, 3);
@@ -78,10 +78,10 @@ TEST_F(LightingDeviceTest, LoadDecodesTheActiveProfilesRecord) {
 }
 
 TEST_F(LightingDeviceTest, LoadWithoutKeyboardEmptiesTheListAndKeepsTheFields) {
-  ASSERT_EQ(LoadLighting(sim.link, session.state, folders.paths), 0);
+  ASSERT_EQ(LoadLighting(sim.link, session.state, folders.paths), LightingRead::kRead);
   const int effect = session.state.effect;
   sim.link.present = 0;
-  EXPECT_EQ(LoadLighting(sim.link, session.state, folders.paths), -1);
+  EXPECT_EQ(LoadLighting(sim.link, session.state, folders.paths), LightingRead::kNoDeviceInfo);
   EXPECT_EQ(session.state.entryMap.count, 0);
   EXPECT_EQ(session.state.effectList, EffectList{});
   EXPECT_EQ(session.state.effect, effect);
@@ -89,7 +89,7 @@ TEST_F(LightingDeviceTest, LoadWithoutKeyboardEmptiesTheListAndKeepsTheFields) {
 
 TEST_F(LightingDeviceTest, PanelSwitchIsReadFromTheDocumentsSettings) {
   test::WriteText(folders.paths.documentsFolder + "wskb.ini", "[KEYCOLOR]\r\nDengCheck=1\r\n");
-  LoadLighting(sim.link, session.state, folders.paths);
+  ASSERT_EQ(LoadLighting(sim.link, session.state, folders.paths), LightingRead::kRead);
   EXPECT_TRUE(session.state.panelEnabled);
   EXPECT_TRUE(SetPanelEnabled(session, folders.paths, true, [] { return true; }));
   EXPECT_FALSE(SetPanelEnabled(session, folders.paths, false, nullptr));
@@ -100,7 +100,7 @@ TEST_F(LightingDeviceTest, PanelSwitchIsReadFromTheDocumentsSettings) {
 }
 
 TEST_F(LightingDeviceTest, SecondProfileWritesLandAtItsRecord) {
-  LoadLighting(sim.link, session.state, folders.paths);
+  ASSERT_EQ(LoadLighting(sim.link, session.state, folders.paths), LightingRead::kRead);
   session.state.activeProfile = 1;
   sim.keyboard.ClearTrace();
   ASSERT_TRUE(SetBrightness(sim.link, session.state, 2));
@@ -124,7 +124,7 @@ TEST_F(LightingDeviceTest, SecondProfileWritesLandAtItsRecord) {
 }
 
 TEST_F(LightingDeviceTest, UnchangedSliderValuesWriteNothing) {
-  LoadLighting(sim.link, session.state, folders.paths);
+  ASSERT_EQ(LoadLighting(sim.link, session.state, folders.paths), LightingRead::kRead);
   sim.keyboard.ClearTrace();
   EXPECT_TRUE(SetSpeedPosition(sim.link, session.state, 0));  // leftmost: 4
   EXPECT_FALSE(SetSpeedPosition(sim.link, session.state, 0));
@@ -141,7 +141,7 @@ TEST_F(LightingDeviceTest, UnchangedSliderValuesWriteNothing) {
 }
 
 TEST_F(LightingDeviceTest, ReportRateAndPresetColourGoToTheirFields) {
-  LoadLighting(sim.link, session.state, folders.paths);
+  ASSERT_EQ(LoadLighting(sim.link, session.state, folders.paths), LightingRead::kRead);
   session.state.activeProfile = 2;
   ASSERT_TRUE(SetReportRate(sim.link, session.state, 3));
   ASSERT_TRUE(SetPresetColour(sim.link, session.state, 2));
@@ -152,7 +152,7 @@ TEST_F(LightingDeviceTest, ReportRateAndPresetColourGoToTheirFields) {
 
 TEST_F(LightingDeviceTest, FnColourOfTheThirdProfileGoesTo1297) {
   session.state.activeProfile = 2;
-  WriteKeyColour(sim.link, session.state, kFnColourIndex, MakeColour(7, 8, 9));
+  ASSERT_EQ(WriteKeyColour(sim.link, session.state, kFnColourIndex, MakeColour(7, 8, 9)), DeviceResult::kOk);
   const auto writes = RequestsOf(sim, kCmdWriteKeyColours);
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].bytes[5], 0x11);
@@ -165,7 +165,7 @@ TEST_F(LightingDeviceTest, FnColourOfTheThirdProfileGoesTo1297) {
 
 TEST_F(LightingDeviceTest, EffectNineteenWritesNothingAndTwelveWritesItsMulticolour) {
   SetKeyboard(0, sim.keyboard.LightingRecord(0), {1, 12, 19, 20});
-  LoadLighting(sim.link, session.state, folders.paths);
+  ASSERT_EQ(LoadLighting(sim.link, session.state, folders.paths), LightingRead::kRead);
   session.state.multicolour = false;
   sim.keyboard.ClearTrace();
   const EffectChoice unknown = SelectEffect(sim.link, session, files, 2);
@@ -189,7 +189,7 @@ TEST_F(LightingDeviceTest, EffectNineteenWritesNothingAndTwelveWritesItsMulticol
 }
 
 TEST_F(LightingDeviceTest, RestoreDefaultWritesTheDefaultRecord) {
-  LoadLighting(sim.link, session.state, folders.paths);
+  ASSERT_EQ(LoadLighting(sim.link, session.state, folders.paths), LightingRead::kRead);
   session.state.activeProfile = 1;
   RestoreDefaultLighting(sim.link, session, files);
   const auto record = sim.keyboard.LightingRecord(1);
@@ -198,7 +198,7 @@ TEST_F(LightingDeviceTest, RestoreDefaultWritesTheDefaultRecord) {
   EXPECT_EQ(session.state.brightness, 4);
   EXPECT_TRUE(session.state.multicolour);
   // The default record leaves 8 in this keyboard's preset field: shown as red, kept as 0, not written.
-  ASSERT_EQ(LoadLighting(sim.link, session.state, folders.paths), 0);
+  ASSERT_EQ(LoadLighting(sim.link, session.state, folders.paths), LightingRead::kRead);
   EXPECT_EQ(session.state.presetColour, 8);
   sim.keyboard.ClearTrace();
   EXPECT_EQ(NormalisePresetColour(session.state), 0);
@@ -221,7 +221,7 @@ TEST_P(KeyColourChunks, CoverTheKeyboardsKeysIn54ByteChunks) {
   state.activeProfile = 1;
   KeyColourTable colours;
   for (int i = 0; i < 512; ++i) colours.bytes[512 + i] = static_cast<uint8_t>(i * 7);
-  WriteAllKeyColours(sim.link, state, colours);
+  ASSERT_EQ(WriteAllKeyColours(sim.link, state, colours), DeviceResult::kOk);
   const auto writes = RequestsOf(sim, kCmdWriteKeyColours);
   ASSERT_EQ(writes.size(), GetParam().chunks);
   for (size_t c = 0; c < writes.size(); ++c) {

@@ -28,7 +28,7 @@ class FaultFixture : public SessionFixture {
   void Arrive(const KeyboardModel& model) {
     MakeSession(model);
     StartAndWaitForArrival();
-    ASSERT_GE(session->ActiveProfile(), 0);
+    ASSERT_GE(session->Connection().ActiveProfile(), 0);
     Sim().ClearTrace();
   }
 
@@ -74,7 +74,7 @@ class FaultFixture : public SessionFixture {
   }
 
   void WaitForRemoval() {
-    ASSERT_TRUE(RecordingWindow::Eventually([&] { return session->link.present == 0; }));
+    ASSERT_TRUE(RecordingWindow::Eventually([&] { return session->Connection().Present() == 0; }));
     ASSERT_TRUE(window.WaitFor([&] {
       return !window.trayStates.empty() && window.trayStates.back() == TrayState::Absent;
     }));
@@ -86,38 +86,38 @@ class FaultFixture : public SessionFixture {
     int arrivals = 0;
     {
       std::lock_guard<std::mutex> lock(window.mutex);
-      arrivals = window.arrivals;
+      arrivals = window.lightingShows;
     }
     Sim().Plug();
     ASSERT_TRUE(window.WaitFor([&] {
-      return window.arrivals > arrivals && !window.trayStates.empty() &&
+      return window.lightingShows > arrivals && !window.trayStates.empty() &&
              window.trayStates.back() == TrayState::Connected;
     }));
-    ASSERT_EQ(session->link.present, 1);
+    ASSERT_TRUE(session->Connection().Present());
   }
 
-  std::vector<uint8_t> WorkingFileBytes() { return ReadBytes(session->WorkingFile()); }
+  std::vector<uint8_t> WorkingFileBytes() { return ReadBytes(session->Profiles().WorkingFile()); }
 
   // The working file loads, and key A of `profile` holds `kind` in it.
   void ExpectWorkingFileHolds(int profile, AssignmentKind kind) {
     ProfileSet loaded;
-    ASSERT_TRUE(LoadFile(session->WorkingFile(), loaded));
-    EXPECT_EQ(ValidateFile(session->WorkingFile(), prompt, session->texts), kFileValid);
+    ASSERT_TRUE(LoadFile(session->Profiles().WorkingFile(), loaded));
+    EXPECT_EQ(ValidateFile(session->Profiles().WorkingFile(), prompt, session->Texts()), FileCheck::kValid);
     EXPECT_EQ(RecordOf(loaded, profile, IndexOfCode(kKeyA))->kind, static_cast<uint16_t>(kind));
   }
 
   // The user remaps key A of the active profile to key B.
   void RemapAToB() {
-    ASSERT_TRUE(SetAssignment(session->working, session->ActiveProfile(), IndexOfCode(kKeyA),
-                              AssignmentKind::kSingleKey, 0, kKeyB));
-    session->MarkModified();
+    ASSERT_TRUE(session->Profiles().AssignKey(session->Connection().ActiveProfile(), IndexOfCode(kKeyA),
+                                              AssignmentKind::kSingleKey, 0, kKeyB));
+    session->Profiles().MarkModified();
   }
 
   // Key A's entry in the keyboard's table of `profile`.
   DeviceKeyEntry KeyboardEntryOfA(int profile) {
     const std::vector<uint8_t> table = Sim().KeyTable(profile);
     for (int position = 0; position < Sim().Model().keyCount; ++position) {
-      if (KeyIndexOfPosition(session->defaultKeyTable, position) == IndexOfCode(kKeyA)) {
+      if (KeyIndexOfPosition(session->Profiles().FactoryTable(), position) == IndexOfCode(kKeyA)) {
         DeviceKeyEntry entry;
         std::copy_n(table.begin() + position * 3, 3, entry.bytes);
         return entry;

@@ -77,7 +77,7 @@ TEST_F(OddTextOffsets, TextsComeOnlyFromInsideTheAreaAndTheSetSavesSound) {
     const std::string again = folder.File("again.fwc");
     ASSERT_TRUE(SaveWorkingAs(loaded, true, again, writer));
     ScriptedPrompt prompt;
-    EXPECT_EQ(ValidateFile(again, prompt, TestTexts()), kFileValid);
+    EXPECT_EQ(ValidateFile(again, prompt, TestTexts()), FileCheck::kValid);
     ProfileSet reloaded;
     ASSERT_TRUE(LoadFile(again, reloaded));
     EXPECT_EQ(SlotText(reloaded, kTextRecord), c.text);
@@ -112,18 +112,19 @@ class UnwritableWorkingFile : public SessionFixture {
   }
 
   void RemapKey(int code, uint32_t to) {
-    ASSERT_TRUE(SetAssignment(session->working, 0, IndexOfCode(code), AssignmentKind::kSingleKey, 0, to));
-    session->MarkModified();
+    ASSERT_TRUE(session->Profiles().AssignKey(0, IndexOfCode(code), AssignmentKind::kSingleKey, 0, to));
+    session->Profiles().MarkModified();
   }
   uint16_t KindInFile(int code) {
     ProfileSet loaded;
-    EXPECT_TRUE(LoadFile(session->WorkingFile(), loaded));
+    EXPECT_TRUE(LoadFile(session->Profiles().WorkingFile(), loaded));
     return loaded.image ? RecordOf(loaded, 0, IndexOfCode(code))->kind : 0xFFFF;
   }
   // The user was told that the working file could not be written, and where it is.
   void ExpectToldOfTheFailedSave() {
     ASSERT_FALSE(prompt.messages.empty());
-    EXPECT_NE(prompt.messages.back().find(session->WorkingFile()), std::string::npos) << prompt.messages.back();
+    EXPECT_NE(prompt.messages.back().find(session->Profiles().WorkingFile()), std::string::npos)
+        << prompt.messages.back();
   }
 
   FillingDiskWriter filling;
@@ -131,69 +132,67 @@ class UnwritableWorkingFile : public SessionFixture {
 
 TEST_F(UnwritableWorkingFile, AFullDiskKeepsTheLastSavedFileAndApplyPending) {
   RemapKey(0x1E, 0x30);
-  ASSERT_TRUE(session->Apply());
-  const std::string saved = TempFolder::Read(session->WorkingFile());
+  ASSERT_TRUE(session->Profiles().Apply());
+  const std::string saved = TempFolder::Read(session->Profiles().WorkingFile());
 
   filling.full = true;
   RemapKey(0x1F, 0x31);
-  EXPECT_FALSE(session->Apply());
+  EXPECT_FALSE(session->Profiles().Apply());
   EXPECT_GE(filling.refused, 1);
   ExpectToldOfTheFailedSave();
-  EXPECT_TRUE(session->applyPending) << "Apply stays enabled: the edit is not saved";
-  EXPECT_EQ(TempFolder::Read(session->WorkingFile()), saved);
+  EXPECT_TRUE(session->Profiles().ApplyPending()) << "Apply stays enabled: the edit is not saved";
+  EXPECT_EQ(TempFolder::Read(session->Profiles().WorkingFile()), saved);
   EXPECT_EQ(KindInFile(0x1E), static_cast<uint16_t>(AssignmentKind::kSingleKey));
   EXPECT_EQ(KindInFile(0x1F), static_cast<uint16_t>(AssignmentKind::kDefault));
 
   // Room again: the same Apply saves both edits.
   filling.full = false;
-  ASSERT_TRUE(session->Apply());
-  EXPECT_FALSE(session->applyPending);
+  ASSERT_TRUE(session->Profiles().Apply());
+  EXPECT_FALSE(session->Profiles().ApplyPending());
   EXPECT_EQ(KindInFile(0x1F), static_cast<uint16_t>(AssignmentKind::kSingleKey));
 }
 
 TEST_F(UnwritableWorkingFile, AFullDiskAtArrivalLeavesTheLastSavedFile) {
   RemapKey(0x1E, 0x30);
-  ASSERT_TRUE(session->Apply());
-  const std::string saved = TempFolder::Read(session->WorkingFile());
+  ASSERT_TRUE(session->Profiles().Apply());
+  const std::string saved = TempFolder::Read(session->Profiles().WorkingFile());
 
   filling.full = true;
-  EXPECT_TRUE(session->ReloadFromKeyboard(false));
+  EXPECT_EQ(session->Profiles().ReloadFromKeyboard(false), ReloadOutcome::kWorkingFileNotWritable);
   EXPECT_GE(filling.refused, 1);
-  EXPECT_EQ(TempFolder::Read(session->WorkingFile()), saved);
+  EXPECT_EQ(TempFolder::Read(session->Profiles().WorkingFile()), saved);
   EXPECT_EQ(KindInFile(0x1E), static_cast<uint16_t>(AssignmentKind::kSingleKey));
 
   filling.full = false;
-  EXPECT_TRUE(session->ReloadFromKeyboard(false));
-  std::lock_guard<std::recursive_mutex> lock(session->working.lock);
-  EXPECT_EQ(RecordOf(session->working, 0, IndexOfCode(0x1E))->kind,
-            static_cast<uint16_t>(AssignmentKind::kSingleKey));
+  EXPECT_EQ(session->Profiles().ReloadFromKeyboard(false), ReloadOutcome::kFromKeyboard);
+  EXPECT_EQ(KindInWorkingSet(0, 0x1E), AssignmentKind::kSingleKey);
 }
 
 TEST_F(UnwritableWorkingFile, AReadOnlyFolderKeepsTheFile) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   RemapKey(0x1E, 0x30);
-  ASSERT_TRUE(session->Apply());
-  const std::string saved = TempFolder::Read(session->WorkingFile());
-  const std::string folderPath = ProfileFolder(session->paths);
+  ASSERT_TRUE(session->Profiles().Apply());
+  const std::string saved = TempFolder::Read(session->Profiles().WorkingFile());
+  const std::string folderPath = ProfileFolder(session->Paths());
   ASSERT_EQ(chmod(folderPath.c_str(), 0555), 0);
   RemapKey(0x1F, 0x31);
-  EXPECT_FALSE(session->Apply());
+  EXPECT_FALSE(session->Profiles().Apply());
   ExpectToldOfTheFailedSave();
-  EXPECT_TRUE(session->applyPending);
+  EXPECT_TRUE(session->Profiles().ApplyPending());
   chmod(folderPath.c_str(), 0755);
-  EXPECT_EQ(TempFolder::Read(session->WorkingFile()), saved);
+  EXPECT_EQ(TempFolder::Read(session->Profiles().WorkingFile()), saved);
 }
 
 TEST_F(UnwritableWorkingFile, AWorkingFileReplacedByAFolderIsNotWrittenThrough) {
   RemapKey(0x1E, 0x30);
-  ASSERT_TRUE(session->Apply());
-  const std::string file = session->WorkingFile();
+  ASSERT_TRUE(session->Profiles().Apply());
+  const std::string file = session->Profiles().WorkingFile();
   ASSERT_EQ(unlink(file.c_str()), 0);
   ASSERT_EQ(mkdir(file.c_str(), 0755), 0);
   RemapKey(0x1F, 0x31);
-  EXPECT_FALSE(session->Apply());
+  EXPECT_FALSE(session->Profiles().Apply());
   ExpectToldOfTheFailedSave();
-  EXPECT_TRUE(session->applyPending);
+  EXPECT_TRUE(session->Profiles().ApplyPending());
   struct stat info {};
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode)) << "nothing replaced what stands at the working file's place";

@@ -54,14 +54,14 @@ class AnswerFaults : public FaultFixture, public ::testing::WithParamInterface<F
   }
 
   // What a result code must be after the fault, for a command that meets it.
-  int ExpectedResult() const {
+  DeviceResult ExpectedResult() const {
     switch (GetParam().fault) {
-      case Fault::kRefused: return kResultRefused;
-      case Fault::kRefusedSecond: return kResultRefused2;
-      case Fault::kAllAnswersLost: return kResultNoAnswer;
-      case Fault::kOneAnswerLost: return kResultOk;
+      case Fault::kRefused: return DeviceResult::kRefused;
+      case Fault::kRefusedSecond: return DeviceResult::kRefused2;
+      case Fault::kAllAnswersLost: return DeviceResult::kNoAnswer;
+      case Fault::kOneAnswerLost: return DeviceResult::kOk;
     }
-    return kResultOk;
+    return DeviceResult::kOk;
   }
 };
 
@@ -73,25 +73,25 @@ TEST_P(DownloadFaults, ApplyReportsTheFailureAndCanBeRepeated) {
   Arrive(kAcceptedKeyboards[0]);
   RemapAToB();
   const uint64_t offset = OffsetIn([&] {
-    ASSERT_TRUE(session->Apply());
-    session->MarkModified();
+    ASSERT_TRUE(session->Profiles().Apply());
+    session->Profiles().MarkModified();
   });
   Inject(offset);
 
-  const bool applied = ComesBack<bool>([&] { return session->Apply(); });
+  const bool applied = ComesBack<bool>([&] { return session->Profiles().Apply(); });
   const bool framing = GetParam().command == kCmdBeginWrite || GetParam().command == kCmdEndWrite;
   // Begin and end of the write group frame it but carry nothing; their refusals are not failures.
-  const bool expected = framing || ExpectedResult() == kResultOk;
+  const bool expected = framing || ExpectedResult() == DeviceResult::kOk;
   EXPECT_EQ(applied, expected);
-  EXPECT_EQ(session->applyPending, !expected);
+  EXPECT_EQ(session->Profiles().ApplyPending(), !expected);
   ExpectWorkingFileHolds(0, AssignmentKind::kSingleKey);
   if (expected) {
     EXPECT_TRUE(KeyboardMapsAToB(0));
   }
 
-  ASSERT_TRUE(session->Apply());
+  ASSERT_TRUE(session->Profiles().Apply());
   EXPECT_TRUE(KeyboardMapsAToB(0));
-  EXPECT_FALSE(session->applyPending);
+  EXPECT_FALSE(session->Profiles().ApplyPending());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,21 +113,26 @@ using KeyboardReadFaults = AnswerFaults;
 TEST_P(KeyboardReadFaults, AFailedReadWritesNoFile) {
   Arrive(kAcceptedKeyboards[1]);
   RemapAToB();
-  ASSERT_TRUE(session->Apply());
-  const std::string file = session->WorkingFile();
-  KeyboardFacts facts{session->ActiveProfile(), session->notification.macroAreaSize};
+  ASSERT_TRUE(session->Profiles().Apply());
+  const std::string file = session->Profiles().WorkingFile();
+  KeyboardFacts facts{session->Connection().ActiveProfile(), session->Connection().MacroCapacity()};
   const auto read = [&] {
-    return ReadKeyboardIntoFile(file, session->link, session->defaultKeyTable, facts, session->texts, writer);
+    return ReadKeyboardIntoFile(file, session->Connection().Link(), session->Profiles().FactoryTable(), facts,
+                                session->Texts(), writer);
   };
-  const uint64_t offset = OffsetIn([&] { ASSERT_TRUE(read()); });
+  const uint64_t offset = OffsetIn([&] { ASSERT_EQ(read(), KeyboardCopy::kWritten); });
   // A working file the keyboard does not hold, so that a read that writes anything shows.
-  ASSERT_TRUE(SetAssignment(session->working, 2, IndexOfCode(kKeyB), AssignmentKind::kDisabled, 0, 0));
-  ASSERT_TRUE(SaveWorking(session->working, true, session->paths, writer));
+  ASSERT_TRUE(session->Profiles().AssignKey(2, IndexOfCode(kKeyB), AssignmentKind::kDisabled, 0, 0));
+  ASSERT_TRUE(session->Profiles().Export(file));
   const std::vector<uint8_t> edited = WorkingFileBytes();
   Inject(offset);
 
-  const bool copied = ComesBack<bool>(read);
-  EXPECT_EQ(copied, ExpectedResult() == kResultOk);
+  const KeyboardCopy copy = ComesBack<KeyboardCopy>(read);
+  const bool copied = copy == KeyboardCopy::kWritten;
+  if (!copied) {
+    EXPECT_EQ(copy, KeyboardCopy::kKeyboardNotReadable) << "the file was never the problem";
+  }
+  EXPECT_EQ(copied, ExpectedResult() == DeviceResult::kOk);
   ProfileSet loaded;
   ASSERT_TRUE(LoadFile(file, loaded));
   if (copied) {
@@ -154,16 +159,18 @@ using LightingFaults = AnswerFaults;
 
 TEST_P(LightingFaults, TheResultCodeNamesTheFault) {
   Arrive(kAcceptedKeyboards[0]);
-  KeyColourTable colours = session->lighting.keyColours;
+  KeyColourTable colours = session->Lighting().KeyColours();
   colours.bytes.fill(0x5A);
-  const auto write = [&] { return WriteAllKeyColours(session->link, session->lighting.state, colours); };
-  const uint64_t offset = OffsetIn([&] { ASSERT_EQ(write(), kResultOk); });
+  const auto write = [&] {
+    return WriteAllKeyColours(session->Connection().Link(), session->Lighting().State(), colours);
+  };
+  const uint64_t offset = OffsetIn([&] { ASSERT_EQ(write(), DeviceResult::kOk); });
   Inject(offset);
 
   const bool framing = GetParam().command == kCmdBeginWrite || GetParam().command == kCmdEndWrite;
-  EXPECT_EQ(ComesBack<int>(write), framing ? kResultOk : ExpectedResult());
+  EXPECT_EQ(ComesBack<DeviceResult>(write), framing ? DeviceResult::kOk : ExpectedResult());
   EXPECT_FALSE(Sim().WriteGroups().open);
-  EXPECT_EQ(write(), kResultOk);
+  EXPECT_EQ(write(), DeviceResult::kOk);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -185,24 +192,27 @@ TEST_F(StalledWrites, EveryOperationEndsAtItsWriteTimeOutAndWorksOnceTheKeyboard
   const std::vector<uint8_t> before = WorkingFileBytes();
   Sim().StallWrites(true);
 
-  EXPECT_FALSE(ComesBack<bool>([&] { return session->Apply(); }));
-  EXPECT_TRUE(session->applyPending);
+  EXPECT_FALSE(ComesBack<bool>([&] { return session->Profiles().Apply(); }));
+  EXPECT_TRUE(session->Profiles().ApplyPending());
   ExpectWorkingFileHolds(0, AssignmentKind::kSingleKey);  // saved before the download
   const std::vector<uint8_t> saved = WorkingFileBytes();
   EXPECT_NE(saved, before);
 
-  EXPECT_EQ(ComesBack<int>([&] { return WriteLightingByte(session->link, session->lighting.state, 1, 3); }),
-            kResultWriteFailed);
-  KeyboardFacts facts{session->ActiveProfile(), session->notification.macroAreaSize};
-  EXPECT_FALSE(ComesBack<bool>([&] {
-    return ReadKeyboardIntoFile(session->WorkingFile(), session->link, session->defaultKeyTable, facts,
-                                session->texts, writer);
-  }));
+  EXPECT_EQ(ComesBack<DeviceResult>([&] {
+              return WriteLightingByte(session->Connection().Link(), session->Lighting().State(), 1, 3);
+            }),
+            DeviceResult::kWriteFailed);
+  KeyboardFacts facts{session->Connection().ActiveProfile(), session->Connection().MacroCapacity()};
+  EXPECT_EQ(ComesBack<KeyboardCopy>([&] {
+              return ReadKeyboardIntoFile(session->Profiles().WorkingFile(), session->Connection().Link(),
+                                          session->Profiles().FactoryTable(), facts, session->Texts(), writer);
+            }),
+            KeyboardCopy::kKeyboardNotReadable);
   EXPECT_EQ(WorkingFileBytes(), saved);
-  EXPECT_EQ(session->link.present, 1) << "a stalled keyboard is still there";
+  EXPECT_TRUE(session->Connection().Present()) << "a stalled keyboard is still there";
 
   Sim().StallWrites(false);
-  ASSERT_TRUE(session->Apply());
+  ASSERT_TRUE(session->Profiles().Apply());
   EXPECT_TRUE(KeyboardMapsAToB(0));
 }
 
@@ -214,13 +224,14 @@ TEST_F(StalledWrites, UnpluggingEndsAStalledWriteAtOnce) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     Sim().Unplug();
   });
-  EXPECT_EQ(ComesBack<int>([&] { return BeginWrite(session->link); }), kResultWriteFailed);
+  EXPECT_EQ(ComesBack<DeviceResult>([&] { return BeginWrite(session->Connection().Link()); }),
+            DeviceResult::kWriteFailed);
   unplug.join();
   WaitForRemoval();
   Sim().StallWrites(false);
   Replug();
-  EXPECT_EQ(BeginWrite(session->link), kResultOk);
-  EXPECT_EQ(EndWrite(session->link), kResultOk);
+  EXPECT_EQ(BeginWrite(session->Connection().Link()), DeviceResult::kOk);
+  EXPECT_EQ(EndWrite(session->Connection().Link()), DeviceResult::kOk);
 }
 
 }  // namespace

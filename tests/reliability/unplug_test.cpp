@@ -31,9 +31,9 @@ TEST_P(UnplugDuringDownload, ApplyStaysPendingAndTheSavedEditSurvives) {
   RemapAToB();
   UnplugAtRequest(c.command, c.nth);
 
-  const bool applied = ComesBack<bool>([&] { return session->Apply(); });
+  const bool applied = ComesBack<bool>([&] { return session->Profiles().Apply(); });
   EXPECT_EQ(applied, c.succeeds);
-  EXPECT_EQ(session->applyPending, !c.succeeds) << "a failed Apply stays enabled for another try";
+  EXPECT_EQ(session->Profiles().ApplyPending(), !c.succeeds) << "a failed Apply stays enabled for another try";
   {
     std::lock_guard<std::mutex> lock(window.mutex);
     EXPECT_EQ(window.progressStarts, window.progressStops) << "the busy picture is hidden again";
@@ -44,9 +44,9 @@ TEST_P(UnplugDuringDownload, ApplyStaysPendingAndTheSavedEditSurvives) {
 
   Replug();
   RemapAToB();
-  ASSERT_TRUE(session->Apply());
+  ASSERT_TRUE(session->Profiles().Apply());
   EXPECT_TRUE(KeyboardMapsAToB(0));
-  EXPECT_FALSE(session->applyPending);
+  EXPECT_FALSE(session->Profiles().ApplyPending());
   ExpectWorkingFileHolds(0, AssignmentKind::kSingleKey);
   EXPECT_FALSE(Sim().WriteGroups().open);
 }
@@ -69,25 +69,20 @@ TEST_P(UnplugDuringKeyboardRead, TheWorkingFileIsLeftAsItWas) {
   const UnplugCase& c = GetParam();
   Arrive(kAcceptedKeyboards[1]);
   RemapAToB();
-  ASSERT_TRUE(session->Apply());
+  ASSERT_TRUE(session->Profiles().Apply());
   const std::vector<uint8_t> saved = WorkingFileBytes();
   UnplugAtRequest(c.command, c.nth);
 
-  EXPECT_TRUE(ComesBack<bool>([&] { return session->ReloadFromKeyboard(false); }));
+  EXPECT_EQ(ComesBack<ReloadOutcome>([&] { return session->Profiles().ReloadFromKeyboard(false); }),
+            ReloadOutcome::kKeyboardNotReadable);
   EXPECT_EQ(WorkingFileBytes(), saved) << "a read cut short writes no file";
   ExpectWorkingFileHolds(0, AssignmentKind::kSingleKey);
-  {
-    // An unreadable keyboard leaves a default image, never a half-read one.
-    std::lock_guard<std::recursive_mutex> lock(session->working.lock);
-    EXPECT_EQ(RecordOf(session->working, 0, IndexOfCode(kKeyA))->kind,
-              static_cast<uint16_t>(AssignmentKind::kDefault));
-  }
+  // An unreadable keyboard leaves a default image, never a half-read one.
+  EXPECT_EQ(KindInWorkingSet(0, kKeyA), AssignmentKind::kDefault);
   WaitForRemoval();
 
   Replug();  // the arrival reads the keyboard again
-  std::lock_guard<std::recursive_mutex> lock(session->working.lock);
-  EXPECT_EQ(RecordOf(session->working, 0, IndexOfCode(kKeyA))->kind,
-            static_cast<uint16_t>(AssignmentKind::kSingleKey));
+  EXPECT_EQ(KindInWorkingSet(0, kKeyA), AssignmentKind::kSingleKey);
   ExpectWorkingFileHolds(0, AssignmentKind::kSingleKey);
 }
 
@@ -105,12 +100,12 @@ class UnplugDuringLightingWrite : public FaultFixture, public ::testing::WithPar
  protected:
   // Every key of the active profile a colour of its own.
   KeyColourTable Painted() {
-    KeyColourTable colours = session->lighting.keyColours;
+    KeyColourTable colours = session->Lighting().KeyColours();
     for (size_t i = 0; i < colours.bytes.size(); ++i) colours.bytes[i] = static_cast<uint8_t>(i * 7 + 1);
     return colours;
   }
-  int WriteAll(const KeyColourTable& colours) {
-    return WriteAllKeyColours(session->link, session->lighting.state, colours);
+  DeviceResult WriteAll(const KeyColourTable& colours) {
+    return WriteAllKeyColours(session->Connection().Link(), session->Lighting().State(), colours);
   }
 };
 
@@ -121,20 +116,21 @@ TEST_P(UnplugDuringLightingWrite, TheWriteFailsAndSucceedsAfterReplugging) {
   const KeyColourTable colours = Painted();
   UnplugAtRequest(c.command, c.nth);
 
-  const int result = ComesBack<int>([&] { return WriteAll(colours); });
+  const DeviceResult result = ComesBack<DeviceResult>([&] { return WriteAll(colours); });
   if (c.succeeds) {
-    EXPECT_EQ(result, kResultOk);
+    EXPECT_EQ(result, DeviceResult::kOk);
   } else {
     // The write of the report after the unplug fails (-1), or the watcher already saw the
     // keyboard go and nothing was sent (0).
-    EXPECT_TRUE(result == kResultWriteFailed || result == kResultNoAnswer) << result;
+    EXPECT_TRUE(result == DeviceResult::kWriteFailed || result == DeviceResult::kNoAnswer)
+        << static_cast<int>(result);
   }
   WaitForRemoval();
   EXPECT_EQ(WorkingFileBytes(), workingFile);
 
   Replug();
-  ASSERT_EQ(WriteAll(colours), kResultOk);
-  const int profile = session->lighting.state.activeProfile;
+  ASSERT_EQ(WriteAll(colours), DeviceResult::kOk);
+  const int profile = session->Lighting().State().activeProfile;
   const std::vector<uint8_t> block = Sim().KeyColours(profile);
   const size_t written = static_cast<size_t>(Sim().Model().keyCount / 18 + 1) * 54;
   EXPECT_TRUE(std::equal(block.begin(), block.begin() + written, colours.bytes.begin() + profile * 512));

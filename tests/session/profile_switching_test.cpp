@@ -17,21 +17,17 @@ class ProfileSwitchingTest : public SessionFixture {
   void SetUp() override {
     MakeSession(kAcceptedKeyboards[0]);
     StartAndWaitForArrival();
-    ASSERT_EQ(session->ActiveProfile(), 0);
+    ASSERT_EQ(session->Connection().ActiveProfile(), 0);
     Sim().ClearTrace();
   }
 
   // The user gives key A of `profile` the function of key B.
   void RemapAToB(int profile) {
-    ASSERT_TRUE(SetAssignment(session->working, profile, IndexOfCode(kKeyA), AssignmentKind::kSingleKey,
-                              0, kKeyB));
-    session->MarkModified();
+    ASSERT_TRUE(session->Profiles().AssignKey(profile, IndexOfCode(kKeyA), AssignmentKind::kSingleKey, 0, kKeyB));
+    session->Profiles().MarkModified();
   }
 
-  AssignmentKind KindOfA(int profile) {
-    std::lock_guard<std::recursive_mutex> lock(session->working.lock);
-    return static_cast<AssignmentKind>(RecordOf(session->working, profile, IndexOfCode(kKeyA))->kind);
-  }
+  AssignmentKind KindOfA(int profile) { return KindInWorkingSet(profile, kKeyA); }
 
   // Command numbers and offsets of every request the keyboard received.
   std::vector<std::pair<int, int>> Requests() {
@@ -49,8 +45,8 @@ TEST_F(ProfileSwitchingTest, ApplyDownloadsOnlyTheActiveProfileAndTheMacroArea) 
   const std::vector<uint8_t> before[3] = {Sim().KeyTable(0), Sim().KeyTable(1), Sim().KeyTable(2)};
   RemapAToB(0);
   RemapAToB(1);  // edited too, but not the active profile: stays in the working file only
-  ASSERT_TRUE(session->Apply());
-  EXPECT_FALSE(session->applyPending);
+  ASSERT_TRUE(session->Profiles().Apply());
+  EXPECT_FALSE(session->Profiles().ApplyPending());
 
   std::set<int> commands;
   for (const auto& [command, offset] : Requests()) {
@@ -65,7 +61,7 @@ TEST_F(ProfileSwitchingTest, ApplyDownloadsOnlyTheActiveProfileAndTheMacroArea) 
   EXPECT_EQ(Sim().KeyTable(2), before[2]);
   // Both edits are in the working file.
   ProfileSet reloaded;
-  ASSERT_TRUE(LoadFile(session->WorkingFile(), reloaded));
+  ASSERT_TRUE(LoadFile(session->Profiles().WorkingFile(), reloaded));
   EXPECT_EQ(RecordOf(reloaded, 1, IndexOfCode(kKeyA))->kind, static_cast<uint16_t>(AssignmentKind::kSingleKey));
   std::lock_guard<std::mutex> lock(window.mutex);
   EXPECT_EQ(window.progressStarts, 1);
@@ -73,7 +69,7 @@ TEST_F(ProfileSwitchingTest, ApplyDownloadsOnlyTheActiveProfileAndTheMacroArea) 
 }
 
 TEST_F(ProfileSwitchingTest, ApplyWithNothingModifiedOnlyShowsTheBusyPicture) {
-  ASSERT_TRUE(session->Apply());
+  ASSERT_TRUE(session->Profiles().Apply());
   EXPECT_TRUE(Requests().empty());
   std::lock_guard<std::mutex> lock(window.mutex);
   EXPECT_EQ(window.progressStarts, 1);
@@ -84,13 +80,13 @@ TEST_F(ProfileSwitchingTest, SwitchWithUnsavedEditsAnsweredYesAppliesFirst) {
   const std::vector<uint8_t> before = Sim().KeyTable(0);
   RemapAToB(0);
   prompt.answers.push_back(true);
-  ASSERT_TRUE(session->SwitchProfile(1));
+  ASSERT_TRUE(session->Profiles().SwitchProfile(1));
   ASSERT_EQ(prompt.questions.size(), 1u);
-  EXPECT_EQ(prompt.questions[0], session->texts.Get("PROFILE_SELECT_PROMPT"));
+  EXPECT_EQ(prompt.questions[0], session->Texts().Get("PROFILE_SELECT_PROMPT"));
   EXPECT_NE(Sim().KeyTable(0), before);
   EXPECT_EQ(Sim().ActiveProfile(), 1);
-  EXPECT_EQ(session->ActiveProfile(), 1);
-  EXPECT_FALSE(session->applyPending);
+  EXPECT_EQ(session->Connection().ActiveProfile(), 1);
+  EXPECT_FALSE(session->Profiles().ApplyPending());
   EXPECT_EQ(KindOfA(0), AssignmentKind::kSingleKey);
 }
 
@@ -99,27 +95,27 @@ TEST_F(ProfileSwitchingTest, SwitchWithUnsavedEditsAnsweredNoDiscardsEditsOfAllP
   RemapAToB(0);
   RemapAToB(2);
   prompt.answers.push_back(false);
-  ASSERT_TRUE(session->SwitchProfile(1));
+  ASSERT_TRUE(session->Profiles().SwitchProfile(1));
   EXPECT_EQ(KindOfA(0), AssignmentKind::kDefault);
   EXPECT_EQ(KindOfA(2), AssignmentKind::kDefault);
   EXPECT_EQ(Sim().KeyTable(0), before);
   EXPECT_EQ(Sim().ActiveProfile(), 1);
-  EXPECT_FALSE(session->applyPending);
+  EXPECT_FALSE(session->Profiles().ApplyPending());
 }
 
 TEST_F(ProfileSwitchingTest, SwitchWhileTheKeyEditorIsOpenIsRefused) {
   window.editorOpen = true;
-  EXPECT_FALSE(session->SwitchProfile(2));
+  EXPECT_FALSE(session->Profiles().SwitchProfile(2));
   ASSERT_EQ(prompt.messages.size(), 1u);
-  EXPECT_EQ(prompt.messages[0], session->texts.Get("PROFILE_SEELCT_PROMPT2"));
+  EXPECT_EQ(prompt.messages[0], session->Texts().Get("PROFILE_SEELCT_PROMPT2"));
   EXPECT_EQ(Sim().ActiveProfile(), 0);
-  EXPECT_EQ(session->ActiveProfile(), 0);
+  EXPECT_EQ(session->Connection().ActiveProfile(), 0);
 }
 
 TEST_F(ProfileSwitchingTest, ProfileNumbersAboveTwoSwitchToTheFirstProfile) {
-  ASSERT_TRUE(session->SwitchProfile(2));
+  ASSERT_TRUE(session->Profiles().SwitchProfile(2));
   EXPECT_EQ(Sim().ActiveProfile(), 2);
-  ASSERT_TRUE(session->SwitchProfile(7));
+  ASSERT_TRUE(session->Profiles().SwitchProfile(7));
   EXPECT_EQ(Sim().ActiveProfile(), 0);
   std::lock_guard<std::mutex> lock(window.mutex);
   EXPECT_EQ(window.listSelections, (std::vector<int>{2, 0}));
@@ -129,24 +125,24 @@ TEST_F(ProfileSwitchingTest, ProfileNumbersAboveTwoSwitchToTheFirstProfile) {
 TEST_F(ProfileSwitchingTest, SetActiveProfileRefusedAtTheWriteLeavesTheProfileUnknown) {
   // The next two requests are the device information's read and write.
   Sim().RefuseRequest(Sim().RequestCount() + 2, 255);
-  session->SetActiveProfile(2);
-  EXPECT_EQ(session->notification.activeProfile, -1);
+  session->Connection().SetActiveProfile(2);
+  EXPECT_EQ(session->Connection().CachedActiveProfile(), -1);
   EXPECT_EQ(Sim().ActiveProfile(), 0);
   // The next question goes to the keyboard again.
-  EXPECT_EQ(session->ActiveProfile(), 0);
+  EXPECT_EQ(session->Connection().ActiveProfile(), 0);
 }
 
 TEST_F(ProfileSwitchingTest, DefaultMenuItemChangesNothingAndChecksTheActiveProfile) {
-  ASSERT_TRUE(session->SwitchProfile(2));
+  ASSERT_TRUE(session->Profiles().SwitchProfile(2));
   Sim().ClearTrace();
-  ASSERT_TRUE(session->SwitchProfile(-1));
+  ASSERT_TRUE(session->Profiles().SwitchProfile(-1));
   for (const auto& request : Requests()) EXPECT_NE(request.first, kCmdWriteDeviceInfo);
   EXPECT_EQ(Sim().ActiveProfile(), 2);
 
-  const ProfileMenu& menu = session->profileMenu;
+  const ProfileMenu& menu = session->Profiles().Menu();
   ASSERT_EQ(menu.items.size(), 5u);
   EXPECT_EQ(menu.items[0].id, kProfileMenuDefaultItem);
-  EXPECT_EQ(menu.items[0].text, session->texts.Get("DEFAULT_PROFILE_NAME"));
+  EXPECT_EQ(menu.items[0].text, session->Texts().Get("DEFAULT_PROFILE_NAME"));
   EXPECT_TRUE(menu.items[1].separator);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(menu.items[2 + i].id, kProfileMenuFirstProfileItem + i);
@@ -154,16 +150,16 @@ TEST_F(ProfileSwitchingTest, DefaultMenuItemChangesNothingAndChecksTheActiveProf
     EXPECT_EQ(menu.items[2 + i].checked, i == 2);
   }
   EXPECT_EQ(menu.caption, "$Profile0");
-  EXPECT_EQ(menu.tooltip, session->texts.Get("PROFILE_TIP") + "$Profile0");
+  EXPECT_EQ(menu.tooltip, session->Texts().Get("PROFILE_TIP") + "$Profile0");
 }
 
 TEST_F(ProfileSwitchingTest, ReloadFromAKeyboardThatStopsAnsweringGivesADefaultImage) {
   RemapAToB(0);
   Sim().StallWrites(true);
-  session->notification.activeProfile = -1;  // so the reload has to ask the keyboard
-  EXPECT_TRUE(session->ReloadFromKeyboard(false));
+  session->Connection().ForgetActiveProfile();  // so the reload has to ask the keyboard
+  EXPECT_EQ(session->Profiles().ReloadFromKeyboard(false), ReloadOutcome::kKeyboardNotReadable);
   EXPECT_EQ(KindOfA(0), AssignmentKind::kDefault);
-  EXPECT_FALSE(session->applyPending);
+  EXPECT_FALSE(session->Profiles().ApplyPending());
 }
 
 }  // namespace

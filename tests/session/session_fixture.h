@@ -1,7 +1,8 @@
 #pragma once
 
 // A whole session on a simulated keyboard, with a main window that records what the watchers and
-// the profile operations ask of it and does what the real window does on 'PROF'.
+// the profile operations ask of it, and an executor that runs the watchers' work on their own
+// threads at once and counts what was posted.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,22 +14,26 @@
 #include <vector>
 
 #include "keyboard_data/file_writer.h"
+#include "keyboard_data/key_codes.h"
+#include "keyboard_data/profile_set.h"
 #include "keyboard_data/test_support.h"
 #include "session/keyvane_session.h"
 #include "simulator/simulated_keyboard.h"
 
 namespace keyvane::testing {
 
-class RecordingWindow : public MainWindowEvents {
+class RecordingWindow : public MainWindowEvents, public UiExecutor {
  public:
-  void ProfilesArrived() override {
-    if (session) session->HandleArrival();
-    Note([&] { ++arrivals; });
+  // The executor: work runs at once on the calling thread, as keyvanectl's does.
+  void Post(std::function<void()> work) override {
+    Note([&] { ++posts; });
+    work();
   }
+  void RunAndWait(std::function<void()> work) override { work(); }
+
+  void OpenWindow() override { Note([&] { ++opens; }); }
   void CloseEditors() override { Note([&] { ++editorCloses; }); }
   void HideWindow() override { Note([&] { ++hides; }); }
-  void PostOpen() override { Note([&] { ++opens; }); }
-  void SetOneShotTimer(int timerId) override { Note([&] { timers.push_back(timerId); }); }
   void SetTrayState(TrayState state) override { Note([&] { trayStates.push_back(state); }); }
   void ApplyProgressStart() override { Note([&] { ++progressStarts; }); }
   void ApplyProgressStop() override { Note([&] { ++progressStops; }); }
@@ -36,6 +41,8 @@ class RecordingWindow : public MainWindowEvents {
   bool ProfileListModified() override { return false; }
   void ProfileListSelect(int profile) override { Note([&] { listSelections.push_back(profile); }); }
   void ShowKeyView(int profile) override { Note([&] { shownProfiles.push_back(profile); }); }
+  // Shown after every arrival's reload, so it counts arrivals too.
+  void ShowLighting() override { Note([&] { ++lightingShows; }); }
 
   // Waits (up to a generous limit, so a broken watcher fails instead of hanging) until `done`
   // holds; true when it did.
@@ -54,13 +61,11 @@ class RecordingWindow : public MainWindowEvents {
     return true;
   }
 
-  KeyvaneSession* session = nullptr;
   bool editorOpen = false;
 
   std::mutex mutex;
   std::condition_variable changed;
-  int arrivals = 0, editorCloses = 0, hides = 0, opens = 0, progressStarts = 0, progressStops = 0;
-  std::vector<int> timers;
+  int editorCloses = 0, hides = 0, opens = 0, progressStarts = 0, progressStops = 0, posts = 0, lightingShows = 0;
   std::vector<TrayState> trayStates;
   std::vector<int> shownProfiles;
   std::vector<int> listSelections;
@@ -83,9 +88,8 @@ class SessionFixture : public ::testing::Test {
     paths.documentsFolder = folder.path() + "/";
     paths.userSkinFolder = folder.path() + "/Skins/";
     paths.userColourPrefix = std::string(KEYVANE_SOURCE_DIR) + "/resources/Skins/UserDengColor_";
-    session = std::make_unique<KeyvaneSession>(*keyboard, paths, TestTexts(), window, prompt,
+    session = std::make_unique<KeyvaneSession>(*keyboard, paths, TestTexts(), window, window, prompt,
                                                writerInUse ? *writerInUse : writer, options);
-    window.session = session.get();
   }
 
   void TearDown() override {
@@ -94,10 +98,19 @@ class SessionFixture : public ::testing::Test {
 
   void StartAndWaitForArrival() {
     session->StartWatchers();
-    ASSERT_TRUE(window.WaitFor([&] { return window.arrivals >= 1; }));
+    ASSERT_TRUE(window.WaitFor([&] { return window.lightingShows >= 1; }));
   }
 
   SimulatedKeyboard& Sim() { return *keyboard; }
+
+  // The kind of the record of key `code` in `profile`'s bank of the working set.
+  AssignmentKind KindInWorkingSet(int profile, int code) {
+    uint16_t kind = 0xFFFF;
+    session->Profiles().WithWorkingSet([&](const ProfileSet& working) {
+      if (const KeyAssignment* record = RecordOf(working, profile, IndexOfCode(code))) kind = record->kind;
+    });
+    return static_cast<AssignmentKind>(kind);
+  }
 
   TempFolder folder;
   ScriptedPrompt prompt;

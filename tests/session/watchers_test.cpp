@@ -1,5 +1,6 @@
 // The device watcher and the hardware-event watcher against a simulated keyboard: arrival, the
 // one-time window opening, removal and re-arrival, and the keyboard's own events.
+#include "device/keyboard_events.h"
 #include "keyboard_data/profile_store.h"
 #include "session/session_fixture.h"
 
@@ -15,15 +16,15 @@ TEST_F(WatcherTest, KeyboardPresentAtStartArrivesWritesWorkingFileAndOpensWindow
     return window.opens == 1 && !window.trayStates.empty() &&
            window.trayStates.back() == TrayState::Connected;
   }));
-  EXPECT_EQ(ValidateFile(session->WorkingFile(), prompt, session->texts), kFileValid);
-  EXPECT_EQ(session->ActiveProfile(), Sim().ActiveProfile());
-  EXPECT_EQ(session->notification.macroAreaSize, Sim().Memory().MacroCapacity());
+  EXPECT_EQ(ValidateFile(session->Profiles().WorkingFile(), prompt, session->Texts()), FileCheck::kValid);
+  EXPECT_EQ(session->Connection().ActiveProfile(), Sim().ActiveProfile());
+  EXPECT_EQ(session->Connection().MacroCapacity(), Sim().Memory().MacroCapacity());
   EXPECT_TRUE(prompt.messages.empty());
   // A second look a while later: still one arrival and one 'OPEN'.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   std::lock_guard<std::mutex> lock(window.mutex);
   EXPECT_EQ(window.opens, 1);
-  EXPECT_EQ(window.arrivals, 1);
+  EXPECT_EQ(window.lightingShows, 1);
 }
 
 TEST_F(WatcherTest, StartedInTrayArrivesWithoutOpeningTheWindow) {
@@ -37,11 +38,11 @@ TEST_F(WatcherTest, StartedInTrayArrivesWithoutOpeningTheWindow) {
 TEST_F(WatcherTest, SecondModelSetsItsGeometryBeforeTheArrivalWork) {
   MakeSession(kAcceptedKeyboards[1]);
   StartAndWaitForArrival();
-  EXPECT_EQ(session->link.keyTableSize, 512);
-  EXPECT_EQ(session->link.keyCount, 128);
-  EXPECT_EQ(session->link.lightingParamPosition, 17);
+  EXPECT_EQ(session->Connection().Geometry().keyTableSize, 512);
+  EXPECT_EQ(session->Connection().Geometry().keyCount, 128);
+  EXPECT_EQ(session->Connection().Geometry().lightingParamPosition, 17);
   const std::vector<uint8_t> factory = Sim().FactoryKeyTable();
-  EXPECT_TRUE(std::equal(factory.begin(), factory.begin() + 512, session->defaultKeyTable.bytes.begin()));
+  EXPECT_TRUE(std::equal(factory.begin(), factory.begin() + 512, session->Profiles().FactoryTable().bytes.begin()));
 }
 
 TEST_F(WatcherTest, UnplugReportsRemovalAndReplugReloads) {
@@ -54,14 +55,14 @@ TEST_F(WatcherTest, UnplugReportsRemovalAndReplugReloads) {
     return window.editorCloses == 1 && window.hides == 1 && !window.trayStates.empty() &&
            window.trayStates.back() == TrayState::Absent;
   }));
-  EXPECT_EQ(session->notification.activeProfile, -1);
-  EXPECT_EQ(session->link.present, 0);
+  EXPECT_EQ(session->Connection().CachedActiveProfile(), -1);
+  EXPECT_FALSE(session->Connection().Present());
 
   Sim().Plug();
   ASSERT_TRUE(window.WaitFor([&] {
-    return window.arrivals == 2 && window.trayStates.back() == TrayState::Connected;
+    return window.lightingShows == 2 && window.trayStates.back() == TrayState::Connected;
   }));
-  EXPECT_EQ(session->ActiveProfile(), Sim().ActiveProfile());
+  EXPECT_EQ(session->Connection().ActiveProfile(), Sim().ActiveProfile());
   std::lock_guard<std::mutex> lock(window.mutex);
   EXPECT_EQ(window.opens, 1) << "only the first arrival opens the window";
 }
@@ -70,9 +71,9 @@ TEST_F(WatcherTest, KeyboardPluggedInAfterStartNeverOpensTheWindow) {
   MakeSession(kAcceptedKeyboards[0]);
   Sim().Unplug();
   session->StartWatchers();
-  ASSERT_TRUE(RecordingWindow::Eventually([&] { return session->notification.startupDone == 1; }));
+  ASSERT_TRUE(RecordingWindow::Eventually([&] { return session->Connection().StartupDone(); }));
   Sim().Plug();
-  ASSERT_TRUE(window.WaitFor([&] { return window.arrivals == 1; }));
+  ASSERT_TRUE(window.WaitFor([&] { return window.lightingShows == 1; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   std::lock_guard<std::mutex> lock(window.mutex);
   EXPECT_EQ(window.opens, 0);
@@ -80,41 +81,50 @@ TEST_F(WatcherTest, KeyboardPluggedInAfterStartNeverOpensTheWindow) {
 
 TEST_F(WatcherTest, FailedFactoryTableReadShowsTheMessageAndKeepsTheTable) {
   MakeSession(kAcceptedKeyboards[0]);
-  const DefaultKeyTable before = session->defaultKeyTable;
+  const DefaultKeyTable before = session->Profiles().FactoryTable();
   // Requests: 1 wake-up, 2 warm-up, 3 the first chunk of the factory table.
   Sim().RefuseRequest(3, 255);
   StartAndWaitForArrival();
   ASSERT_EQ(prompt.messages.size(), 1u);
-  EXPECT_EQ(prompt.messages[0], session->texts.Get("MAIN_DEFAULT_MATRIX_PROMPT"));
-  EXPECT_EQ(before.bytes, session->defaultKeyTable.bytes);
+  EXPECT_EQ(prompt.messages[0], session->Texts().Get("MAIN_DEFAULT_MATRIX_PROMPT"));
+  EXPECT_EQ(before.bytes, session->Profiles().FactoryTable().bytes);
 }
 
-TEST_F(WatcherTest, ConsumerEventsSetTimersAndTrayStates) {
+TEST_F(WatcherTest, ConsumerEventsReloadTheLightingFollowAResetAndSetTrayStates) {
   MakeSession(kAcceptedKeyboards[0]);
   StartAndWaitForArrival();
   ASSERT_TRUE(window.WaitFor([&] {
     return !window.trayStates.empty() && window.trayStates.back() == TrayState::Connected;
   }));
   // The event watcher looks for the consumer interface once a second; wait until it listens.
-  const uint16_t events[] = {0x0401, 0x1801, 0x0402, 0x1234, 0x1811, 0x1810};
+  const uint16_t events[] = {kEventLightingChanged, 0x1801, kEventFactoryReset, 0x1234, kEventBusy, kEventIdle};
   bool listening = false;
   for (int attempt = 0; attempt < 50 && !listening; ++attempt) {
-    ASSERT_TRUE(Sim().SendConsumerEvent(0x0401, true));
+    int shows = 0;
+    {
+      std::lock_guard<std::mutex> lock(window.mutex);
+      shows = window.lightingShows;
+    }
+    ASSERT_TRUE(Sim().SendConsumerEvent(kEventLightingChanged, true));
     std::unique_lock<std::mutex> lock(window.mutex);
     listening = window.changed.wait_for(lock, std::chrono::milliseconds(100),
-                                        [&] { return !window.timers.empty(); });
+                                        [&] { return window.lightingShows > shows; });
   }
   ASSERT_TRUE(listening);
+  size_t traysBefore = 0, selectionsBefore = 0;
+  int showsBefore = 0;
   {
     std::lock_guard<std::mutex> lock(window.mutex);
-    window.timers.clear();
+    traysBefore = window.trayStates.size();
+    selectionsBefore = window.listSelections.size();
+    showsBefore = window.lightingShows;
   }
-  const size_t traysBefore = window.trayStates.size();
   for (uint16_t usage : events) ASSERT_TRUE(Sim().SendConsumerEvent(usage, true));
   ASSERT_TRUE(window.WaitFor([&] { return window.trayStates.size() >= traysBefore + 2; }));
   session->FlushTray();
   std::lock_guard<std::mutex> lock(window.mutex);
-  EXPECT_EQ(window.timers, (std::vector<int>{kTimerLightingReload, kTimerFactoryReset}));
+  EXPECT_EQ(window.lightingShows, showsBefore + 2) << "the lighting change and the reset each reload the lighting";
+  EXPECT_EQ(window.listSelections.size(), selectionsBefore + 1) << "the reset follows the keyboard's profile";
   EXPECT_EQ(std::vector<TrayState>(window.trayStates.begin() + static_cast<long>(traysBefore),
                                    window.trayStates.end()),
             (std::vector<TrayState>{TrayState::Busy, TrayState::Connected}));

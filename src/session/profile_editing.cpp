@@ -1,0 +1,126 @@
+// The working set as the front ends see and edit it: views under the lock, key assignments and the
+// macro area.
+#include "session/profile_editing.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "keyboard_data/macro_area.h"
+#include "keyboard_data/macro_references.h"
+
+namespace keyvane {
+
+namespace {
+
+// Macro names are told apart without regard to the case of ASCII letters.
+bool SameMacroName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+ProfileEditing::ProfileEditing(KeyboardConnection& connection, const AppPaths& paths, const LanguageTexts& texts,
+                               MainWindowEvents& window, Prompt& prompt, FileWriter& writer)
+    : connection_(connection), paths_(paths), texts_(texts), window_(window), prompt_(prompt), writer_(writer) {
+  // Until the keyboard has been read the user edits a fresh default image.
+  (void)CreateDefaultWorking(working_);
+}
+
+void ProfileEditing::WithWorkingSet(const std::function<void(const ProfileSet&)>& visit) const {
+  std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  visit(working_);
+}
+
+DefaultKeyTable ProfileEditing::FactoryTable() const {
+  std::lock_guard<std::recursive_mutex> lock(download_.lock);
+  return factory_;
+}
+
+void ProfileEditing::SetFactoryTable(const uint8_t* bytes, size_t size) {
+  std::lock_guard<std::recursive_mutex> lock(download_.lock);
+  std::copy_n(bytes, std::min(size, factory_.bytes.size()), factory_.bytes.begin());
+}
+
+std::string ProfileEditing::WorkingFile() const { return WorkingFilePath(paths_); }
+
+bool ProfileEditing::AssignKey(int profile, int keyIndex, AssignmentKind kind, uint16_t extra, uint32_t value,
+                               std::string_view text) {
+  if (!SetAssignment(working_, profile, keyIndex, kind, extra, value, text)) return false;
+  applyPending_ = true;
+  return true;
+}
+
+void ProfileEditing::SetMacroCycles(uint32_t number, uint8_t cycles) {
+  std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  for (MacroRecord& macro : working_.macros) {
+    if (macro.number == number) macro.cycles = cycles;
+  }
+  applyPending_ = true;
+}
+
+void ProfileEditing::ClearKeys(int profile, const std::vector<int>& keyIndexes) {
+  std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  for (const int index : keyIndexes) {
+    if (KeyAssignment* record = RecordOf(working_, profile, index)) *record = KeyAssignment{};
+  }
+  applyPending_ = true;
+}
+
+MacroAddResult ProfileEditing::AddMacro(MacroRecord& macro) {
+  std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  MacroAddResult result;
+  if (working_.macros.size() >= kMaxMacros) return result.outcome = MacroAddOutcome::kTooMany, result;
+  std::vector<bool> taken(kMaxMacros + 1, false);
+  const std::string name = MacroName(macro);
+  for (const MacroRecord& other : working_.macros) {
+    if (SameMacroName(MacroName(other), name)) {
+      result.outcome = MacroAddOutcome::kNameTaken;
+      result.takenBy = MacroName(other);
+      return result;
+    }
+    if (other.number <= kMaxMacros) taken[other.number] = true;
+  }
+  macro.number = 0;
+  for (uint16_t number = 1; number <= kMaxMacros && macro.number == 0; ++number) {
+    if (!taken[number]) macro.number = number;
+  }
+  working_.macros.push_back(macro);
+  result.bytesNeeded = MacroAreaSizes(working_.macros).withoutNames;
+  if (result.bytesNeeded > connection_.MacroCapacity()) {
+    working_.macros.pop_back();
+    result.outcome = MacroAddOutcome::kNoRoom;
+    return result;
+  }
+  applyPending_ = true;
+  result.outcome = MacroAddOutcome::kAdded;
+  return result;
+}
+
+bool ProfileEditing::CommitMacros(std::vector<MacroRecord> macros) {
+  std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  working_.macros.swap(macros);
+  // Repaired while the editor's new macros are still marked: a key must not play a new macro just
+  // because it took a freed number.
+  const bool repaired = RepairMacroReferences(working_);
+  for (MacroRecord& macro : working_.macros) macro.newFlag = 0;
+  if (repaired) applyPending_ = true;
+  return repaired;
+}
+
+MacroDeleteOutcome ProfileEditing::DeleteMacro(size_t position) {
+  std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  if (position >= working_.macros.size()) return MacroDeleteOutcome::kNoSuchMacro;
+  if (!MacroInUse(working_, working_.macros[position], macroDeleted_, prompt_, texts_)) {
+    return MacroDeleteOutcome::kDeclined;
+  }
+  working_.macros.erase(working_.macros.begin() + static_cast<std::ptrdiff_t>(position));
+  // Keys that played it go back to their default instead of playing the macro now first.
+  (void)RepairMacroReferences(working_);
+  applyPending_ = true;
+  return MacroDeleteOutcome::kDeleted;
+}
+
+}  // namespace keyvane
