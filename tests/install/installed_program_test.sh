@@ -25,7 +25,9 @@ for change in "lighting effect 20" "lighting key W ff0000"; do
   # shellcheck disable=SC2086 # the words of the command
   run $change || { echo "FAIL: keyvanectl $change ended with $?"; failures=$((failures + 1)); }
 done
-grep -q '^ *1  Effect 1$' <<< "$output" ||
+# The English names: the installed skin's section "Mode1" when it has one, else the built-in ones.
+english=$(sed -n '/^\[Mode1\]/,/^\[/{s/^1=//p}' "$root/usr/share/keyvane/Skins/Main.ini" 2>/dev/null | tr -d '\r' | head -n 1)
+grep -q "^ *1  ${english:-Effect 1}\$" <<< "$output" ||
   { echo "FAIL: the effect names are not the shipped language file's English ones"; failures=$((failures + 1)); }
 [ "$(snapshot)" = "$before" ] ||
   { echo "FAIL: the run changed the installed tree:"; diff <(echo "$before") <(snapshot) || true; failures=$((failures + 1)); }
