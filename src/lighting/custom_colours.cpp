@@ -167,6 +167,9 @@ int LoadLightingOnArrival(DeviceLink& link, LightingSession& session, const User
   state.paintColour = RecordColour(r, record::kPaintColour);
   if (SupportsCustomEffect(state.effectList)) {
     LoadCustomMode(link, session, files, state.effect == kCustomEffect);
+    // The flags read from the file describe the file; the keyboard's own base colour decides which
+    // keys a base-colour change repaints.
+    RecomputeFollowsBase(session);
   }
   return result;
 }
