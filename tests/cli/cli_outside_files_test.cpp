@@ -34,6 +34,7 @@ class CliOutsideFiles : public CliFixture {
   void MakeFifo(const std::string& name) {
     const std::string path = home.File(name);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::remove(path);  // the state file an earlier run saved
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
   }
 
