@@ -1,13 +1,11 @@
 #pragma once
 
-// Pieces the fuzz targets share: a property check, a prompt that answers No, a writer that keeps the bytes instead of writing them, a scratch file for parsers that
-// read from a path, and a reader that splits one input into the several values a target needs.
-#include <unistd.h>
-
+// Pieces the fuzz targets share: a property check, a prompt that answers No, a writer that keeps the
+// bytes instead of writing them, and a reader that splits one input into the several values a target
+// needs. Targets hand their input to parsers in memory: nothing goes through the file system.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -37,31 +35,6 @@ class MemoryWriter : public FileWriter {
     return true;
   }
   std::string content;
-};
-
-// A file of this process in the fastest temporary folder there is; removed when the process ends
-// normally (a crashing run leaves it for the post-mortem).
-class ScratchFile {
- public:
-  ScratchFile() {
-    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    path_ = std::string(folder) + "/keyvane_fuzz_" + std::to_string(getpid());
-  }
-  ~ScratchFile() { std::remove(path_.c_str()); }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-
-  // Replaces the file's content; false when it cannot be written.
-  bool Write(const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(path_.c_str(), "wb");
-    if (!file) return false;
-    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
 };
 
 // Takes values off the front of the input; past its end every value reads as zero.

@@ -1,6 +1,8 @@
 // Ini files as read from disk: UTF-8 with or without a byte-order mark and UTF-16LE (the seeds hold
 // both). Whatever the bytes, every name read back must find its value again, a document must read
 // the same after being written out, and a value set must read back as set.
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,10 +17,22 @@ using keyvane::fuzz::Require;
 
 namespace {
 
-// Every value of the document, section by section, in file order.
+// The section names of the document without repeats (names match without regard to case, and a
+// name's keys are those of every section of that name).
+std::vector<std::string> DistinctSectionNames(const IniDocument& document) {
+  std::vector<std::string> names;
+  for (const std::string& name : document.SectionNames()) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (std::find(names.begin(), names.end(), lower) == names.end()) names.push_back(lower);
+  }
+  return names;
+}
+
+// Every value of the document, section name by section name, in file order.
 std::vector<std::string> Contents(const IniDocument& document) {
   std::vector<std::string> contents;
-  for (const std::string& section : document.SectionNames()) {
+  for (const std::string& section : DistinctSectionNames(document)) {
     contents.push_back("[" + section + "]");
     for (const std::string& key : document.KeyNames(section)) {
       contents.push_back(key);
@@ -38,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Small capacities cut values inside characters of every length; the first keys are enough, and
   // keep large inputs fast.
   size_t cutsLeft = 32;
-  for (const std::string& section : document.SectionNames()) {
+  for (const std::string& section : DistinctSectionNames(document)) {
     for (const std::string& key : document.KeyNames(section)) {
       Require(document.Get(section, key).has_value());
       if (cutsLeft == 0) continue;

@@ -1,8 +1,8 @@
 // Profile files (".fwc" exports and the working file) as found on disk: the header check, the load
 // into a fresh set, and what a loaded set is then used for (its texts, its macros, the key tables
 // sent to the keyboard, a save). A load that fails leaves the target set as it was; one that succeeds
-// saves a file that loads again. Every file, sound or not, also goes through its JSON form and must
-// come back byte for byte.
+// saves a file that loads again. The file functions read a file and hand its bytes to the functions
+// fuzzed here; the JSON form of the same files has its own target (profile_file_json).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,7 +13,6 @@
 #include "fuzz_support.h"
 #include "keyboard_data/macro_area.h"
 #include "keyboard_data/profile_image.h"
-#include "keyboard_data/profile_json.h"
 #include "keyboard_data/profile_set.h"
 #include "keyboard_data/profile_store.h"
 #include "shell/language_texts.h"
@@ -21,34 +20,21 @@
 using namespace keyvane;
 using keyvane::fuzz::MemoryWriter;
 using keyvane::fuzz::Require;
-using keyvane::fuzz::ScratchFile;
 using keyvane::fuzz::SilentPrompt;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static ScratchFile file;
   static const LanguageTexts texts;
   static const DefaultKeyTable factory;
-  Require(file.Write(data, size));
-
-  std::string json;
-  std::string error;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  if (ProfileFileToJson(bytes, texts, json, &error)) {
-    std::string rebuilt;
-    Require(ProfileFileFromJson(json, rebuilt, &error));
-    Require(rebuilt == bytes);
-  } else {
-    Require(size < kImageSize || size > kProfileJsonMaxFileSize);
-  }
 
   SilentPrompt prompt;
-  const FileCheck validity = ValidateFile(file.path(), prompt, texts);
+  const FileCheck validity = ValidateProfileBytes(bytes, "input", prompt, texts);
   Require(validity == FileCheck::kValid || validity == FileCheck::kInvalid);
 
   ProfileSet set;
   set.image = CreateDefaultImage();
   const ProfileImage before = *set.image;
-  if (!LoadFile(file.path(), set)) {
+  if (!LoadProfileBytes(bytes, set)) {
     Require(set.image && std::memcmp(set.image.get(), &before, kImageSize) == 0 && set.macros.empty());
     return 0;
   }
@@ -69,11 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Whatever was accepted is saved as a sound file.
   MemoryWriter writer;
-  Require(SaveWorkingAs(set, true, file.path(), writer));
-  Require(file.Write(reinterpret_cast<const uint8_t*>(writer.content.data()), writer.content.size()));
-  Require(ValidateFile(file.path(), prompt, texts) == FileCheck::kValid);
+  Require(SaveWorkingAs(set, true, "saved", writer));
+  Require(ValidateProfileBytes(writer.content, "saved", prompt, texts) == FileCheck::kValid);
   ProfileSet again;
-  Require(LoadFile(file.path(), again));
+  Require(LoadProfileBytes(writer.content, again));
   Require(again.macros.size() == set.macros.size());
   return 0;
 }

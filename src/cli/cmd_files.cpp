@@ -1,17 +1,17 @@
 // Profile files: the keyboard into a file and a file into the keyboard, checking and showing a
 // file, and its lossless JSON form both ways.
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
-#include <iostream>
-#include <iterator>
 #include <memory>
+#include <ostream>
 
 #include "cli/cli.h"
 #include "keyboard_data/key_codes.h"
 #include "keyboard_data/profile_set.h"
 #include "keyboard_data/profile_store.h"
 #include "platform/file_replace.h"
+#include "platform/outside_file.h"
 
 namespace keyvane::cli {
 namespace {
@@ -28,17 +28,14 @@ class SilentPrompt : public Prompt {
 // Why a profile file is not valid, checked in the order the profile store checks it; empty when it
 // is valid.
 std::string ProblemOf(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return "no such file";
-  if (!S_ISREG(info.st_mode)) return "not a regular file";
-  if (static_cast<unsigned long long>(info.st_size) > 0xFFFFFFFFull) return "larger than 4 GiB";
-  if (static_cast<size_t>(info.st_size) < kImageSize) {
-    return "shorter than a profile image (" + std::to_string(info.st_size) + " of " + std::to_string(kImageSize) + " bytes)";
+  const OutsideFile file(path);
+  if (file.state() != ReadOutcome::kRead) return DescribeReadOutcome(file.state(), 0);
+  if (file.size() > 0xFFFFFFFFull) return "larger than 4 GiB";
+  if (file.size() < kImageSize) {
+    return "shorter than a profile image (" + std::to_string(file.size()) + " of " + std::to_string(kImageSize) + " bytes)";
   }
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes) || bytes.size() < kImageSize) return "cannot be read";
   ProfileImageHeader h;
-  std::memcpy(&h, bytes.data(), sizeof h);
+  if (!file.ReadAt(0, &h, sizeof h)) return "cannot be read";
   if (h.magic != kImageMagic) return "not a profile file (wrong magic number)";
   if (h.headerSize != kImageHeaderSize) return "header size is " + std::to_string(h.headerSize) + ", not 32";
   if (h.three != kImageHeaderThree) return "header bytes 4-5 are " + std::to_string(h.three) + ", not 3";
@@ -155,7 +152,9 @@ int CmdShow(Run& run, const Args& args) {
   if (const int code = CheckFile(run, args[0]); code != kExitDone) return code;
   if (run.options.json) {
     std::string bytes, json, error;
-    if (!ReadWholeFile(args[0], bytes)) return run.Fail(kExitInvalid, args[0] + ": cannot be read");
+    if (const ReadOutcome read = ReadOutsideFile(args[0], kProfileJsonMaxFileSize, bytes); read != ReadOutcome::kRead) {
+      return run.Fail(kExitInvalid, args[0] + ": " + DescribeReadOutcome(read, kProfileJsonMaxFileSize));
+    }
     if (!ProfileFileToJson(bytes, run.texts, json, &error)) return run.Fail(kExitInvalid, args[0] + ": " + error);
     run.out << json;
     return kExitDone;
@@ -168,13 +167,13 @@ int CmdShow(Run& run, const Args& args) {
 
 int CmdToJson(Run& run, const Args& args) {
   if (args.empty() || args.size() > 2) return UsageError(run, "to-json", "a profile file and an optional output file expected");
-  struct stat info {};
-  if (stat(args[0].c_str(), &info) != 0) return run.Fail(kExitInvalid, args[0] + ": no such file");
-  if (!S_ISREG(info.st_mode) || static_cast<unsigned long long>(info.st_size) > kProfileJsonMaxFileSize) {
+  std::string bytes, json, error;
+  if (const ReadOutcome read = ReadOutsideFile(args[0], kProfileJsonMaxFileSize, bytes); read != ReadOutcome::kRead) {
+    if (read == ReadOutcome::kMissing || read == ReadOutcome::kUnreadable) {
+      return run.Fail(kExitInvalid, args[0] + ": " + DescribeReadOutcome(read, kProfileJsonMaxFileSize));
+    }
     return run.Fail(kExitInvalid, args[0] + ": not a profile file (not a regular file of at most 16 MiB)");
   }
-  std::string bytes, json, error;
-  if (!ReadWholeFile(args[0], bytes)) return run.Fail(kExitInvalid, args[0] + ": cannot be read");
   if (!ProfileFileToJson(bytes, run.texts, json, &error)) return run.Fail(kExitInvalid, args[0] + ": " + error);
   return WriteOutput(run, args.size() == 2 ? args[1] : "-", json);
 }
@@ -182,15 +181,10 @@ int CmdToJson(Run& run, const Args& args) {
 int CmdFromJson(Run& run, const Args& args) {
   if (args.size() != 2) return UsageError(run, "from-json", "a JSON file and an output file expected");
   std::string json;
-  if (args[0] == "-") {
-    json.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    struct stat info {};
-    if (stat(args[0].c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return run.Fail(kExitInvalid, args[0] + ": no such file");
-    if (static_cast<unsigned long long>(info.st_size) > kMaxJsonSize) return run.Fail(kExitInvalid, args[0] + ": too large");
-    if (!ReadWholeFile(args[0], json)) return run.Fail(kExitInvalid, args[0] + ": cannot be read");
-  }
-  if (json.size() > kMaxJsonSize) return run.Fail(kExitInvalid, args[0] + ": too large");
+  // Standard input is read only up to the limit: an endless stream is refused, not swallowed.
+  const ReadOutcome read = args[0] == "-" ? ReadStreamUpTo(STDIN_FILENO, kMaxJsonSize, json)
+                                          : ReadOutsideFile(args[0], kMaxJsonSize, json);
+  if (read != ReadOutcome::kRead) return run.Fail(kExitInvalid, args[0] + ": " + DescribeReadOutcome(read, kMaxJsonSize));
   std::string file, error;
   if (!ProfileFileFromJson(json, file, &error)) return run.Fail(kExitInvalid, args[0] + ": " + error);
   return WriteOutput(run, args[1], file);

@@ -1,5 +1,7 @@
 #include "keyboard_data/key_codes.h"
 
+#include <array>
+
 #include "keyboard_data/device_key_entry.h"
 #include "keyboard_data/key_table.h"
 #include "platform/utf16.h"
@@ -61,6 +63,19 @@ constexpr int kConsumerUsageCount = 18;
 
 const KeyRecord& RecordOfCode(int code) { return KeyTable()[static_cast<size_t>(IndexOfCode(code))]; }
 
+// For every usage byte, the first key index that has it (-1 when none): every key of every key table
+// read from or sent to the keyboard is looked up by its usage.
+const std::array<int, 256>& FirstIndexOfUsage() {
+  static const std::array<int, 256> first = [] {
+    std::array<int, 256> indexes{};
+    indexes.fill(-1);
+    const auto& table = KeyTable();
+    for (int index = kKeyIndexCount - 1; index >= 0; --index) indexes[table[static_cast<size_t>(index)].usage] = index;
+    return indexes;
+  }();
+  return first;
+}
+
 }  // namespace
 
 int IndexOfCode(int code) {
@@ -99,11 +114,8 @@ int CodeOfUsage(int page, int usage) {
   } else {
     return 0;
   }
-  const auto& table = KeyTable();
-  for (int index = 0; index < kKeyIndexCount; ++index) {
-    if (table[static_cast<size_t>(index)].usage == byte) return CodeOfIndex(index);
-  }
-  return 0;
+  const int index = FirstIndexOfUsage()[static_cast<size_t>(byte)];
+  return index < 0 ? 0 : CodeOfIndex(index);
 }
 
 int CodeOfEntry(const DeviceKeyEntry& entry) {

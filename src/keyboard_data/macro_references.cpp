@@ -30,8 +30,8 @@ bool RepairMacroReferences(ProfileSet& set) {
     }
     const MacroRecord* macro = number == 0 ? nullptr : MacroWithNumber(set, number);
     if (macro == nullptr || macro->newFlag == 1) {
+      // Only the kind changes: the old number stays in the record, as saved files have always kept it.
       record.kind = static_cast<uint16_t>(AssignmentKind::kDefault);
-      record.value = 0;
       changed = true;
     }
   }

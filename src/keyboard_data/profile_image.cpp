@@ -134,9 +134,12 @@ std::pair<AssignmentKind, uint32_t> DecodeEntry(const DeviceKeyEntry& keyboard,
     const int media = MediaIndexOfUsage(first | (second << 8));
     if (media >= 0) return {AssignmentKind::kMedia, static_cast<uint32_t>(media)};
   } else if (type == kEntryKeyboard) {
-    const int code = first == kKeyboardUsage ? CodeOfUsage(kPageKeyboard, second)
-                   : first == kKeyboardModifier ? CodeOfModifierBits(second)
-                                                : 0;
+    // A modifier entry is a single key even without a modifier bit (code 0, which a download sends
+    // as keyboard usage 0); a usage entry only when the usage names a key.
+    if (first == kKeyboardModifier) {
+      return {AssignmentKind::kSingleKey, static_cast<uint32_t>(CodeOfModifierBits(second))};
+    }
+    const int code = first == kKeyboardUsage ? CodeOfUsage(kPageKeyboard, second) : 0;
     if (code != 0) return {AssignmentKind::kSingleKey, static_cast<uint32_t>(code)};
   }
   // Whatever the utility cannot name does nothing it knows of: shown as a disabled key.

@@ -116,23 +116,29 @@ void LoadStringArea(ProfileSet& set, const uint8_t* area, size_t size) {
   set.stringBytes = 0;
   if (!set.image) return;
   const size_t unitsInArea = size / 2;
+  // Texts are kept whole, so that a loaded file saves back byte for byte. Records of a hand-made file
+  // may share one text or point into each other's: once the texts read add up past the area itself,
+  // each further text is cut to the longest the editors make, so the set can never grow beyond the
+  // file by more than that per record.
+  size_t wholeBytesLeft = size;
   for (size_t i = 0; i < kStringSlotCount && i < set.strings.size(); ++i) {
     const KeyAssignment& record = set.image->records[i];
     set.strings[i] = StringSlot{};
     if (!CarriesText(record.kind)) continue;
     const size_t first = record.value / 2;  // offsets are rounded down to a whole character
     if (first >= unitsInArea) continue;
-    std::u16string text;
-    for (size_t unit = first; unit < unitsInArea && text.size() <= kMaxTextUnits; ++unit) {
-      const char16_t c = static_cast<char16_t>(area[unit * 2] | (area[unit * 2 + 1] << 8));
-      if (c == u'\0') break;
-      text.push_back(c);
+    size_t end = first;
+    while (end < unitsInArea && (area[end * 2] | area[end * 2 + 1]) != 0) ++end;
+    size_t units = end - first;
+    if (units * 2 + 2 > wholeBytesLeft && units > kMaxTextUnits) {
+      units = kMaxTextUnits;
+      const char16_t last = static_cast<char16_t>(area[(first + units - 1) * 2] | (area[(first + units - 1) * 2 + 1] << 8));
+      if (last >= 0xD800 && last <= 0xDBFF) --units;  // never half a character
     }
-    // A text longer than any the editors make is cut at a whole character, so that slots sharing
-    // one long text cannot add up past what a file can describe.
-    if (text.size() > kMaxTextUnits) {
-      text.resize(kMaxTextUnits);
-      if (text.back() >= 0xD800 && text.back() <= 0xDBFF) text.pop_back();
+    wholeBytesLeft -= std::min(wholeBytesLeft, units * 2 + 2);
+    std::u16string text(units, u'\0');
+    for (size_t unit = 0; unit < units; ++unit) {
+      text[unit] = static_cast<char16_t>(area[(first + unit) * 2] | (area[(first + unit) * 2 + 1] << 8));
     }
     StoreSlot(set, i, std::move(text));
   }

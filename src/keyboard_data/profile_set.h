@@ -17,7 +17,7 @@
 namespace keyvane {
 
 constexpr size_t kStringSlotCount = kRecordCount;  // slot i belongs to key assignment record i
-constexpr size_t kMaxTextUnits = 259;              // a program path or text block, in UTF-16 units
+constexpr size_t kMaxTextUnits = 259;  // the longest program path or text block the editors make, in UTF-16 units
 
 struct StringSlot {
   std::u16string text;      // as stored, without terminator
@@ -58,8 +58,9 @@ void FreeWorking(ProfileSet& set);
 // The string area of a profile file: each text of a program-launch or text-block record with its
 // terminator, at the running offset, which is stored in the record's value. `stringBytes` long.
 std::vector<uint8_t> BuildStringArea(ProfileSet& set);
-// The reverse: every program-launch and text-block record's text read from its offset. Texts never
-// reach past the area; an offset outside it leaves the slot empty.
+// The reverse: every program-launch and text-block record's text read whole from its offset. Texts
+// never reach past the area; an offset outside it leaves the slot empty. Records that share texts
+// get whole copies only while the copies add up to no more than the area.
 void LoadStringArea(ProfileSet& set, const uint8_t* area, size_t size);
 
 }  // namespace keyvane

@@ -1,10 +1,7 @@
 #include "keyboard_data/profile_store.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -14,6 +11,7 @@
 #include "keyboard_data/macro_area.h"
 #include "keyboard_data/profile_set.h"
 #include "platform/file_replace.h"
+#include "platform/outside_file.h"
 #include "shell/app_paths.h"
 #include "shell/language_texts.h"
 #include "shell/prompt.h"
@@ -25,56 +23,35 @@ namespace {
 constexpr const char* kFolderName = "Vexa_Keyboard";
 constexpr const char* kWorkingFileName = "$Profile0";
 
-// A read-only descriptor closed on every path out.
-class ReadOnlyFile {
- public:
-  explicit ReadOnlyFile(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~ReadOnlyFile() {
-    if (fd_ >= 0) close(fd_);  // read-only: nothing to lose on close
-  }
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-  bool IsOpen() const { return fd_ >= 0; }
-  // Size of a regular file, or -1.
-  long long Size() const {
-    struct stat info {};
-    if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-    return static_cast<long long>(info.st_size);
-  }
-  // Reads exactly `size` bytes; false at the end of the file or on an error.
-  bool ReadExactly(void* buffer, size_t size) {
-    auto* at = static_cast<uint8_t*>(buffer);
-    while (size > 0) {
-      const ssize_t got = read(fd_, at, size);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return false;
-      at += got;
-      size -= static_cast<size_t>(got);
-    }
-    return true;
-  }
-
- private:
-  int fd_;
-};
-
 bool FileExists(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// The bytes a file must hold for what its header describes: image, macro area and string area.
+unsigned long long DescribedSize(const ProfileImageHeader& header) {
+  return kImageSize + static_cast<unsigned long long>(header.macroCount) * sizeof(MacroRecord) + header.stringBytes;
+}
+
 // Every rule a profile file header must meet, in the order they are checked.
-bool HeaderIsValid(const ProfileImageHeader& header, long long fileSize) {
-  const unsigned long long expectedTotal =
-      static_cast<unsigned long long>(header.macroCount) * sizeof(MacroRecord) + header.stringBytes + kImageSize;
+bool HeaderIsValid(const ProfileImageHeader& header, unsigned long long fileSize) {
+  const unsigned long long expectedTotal = DescribedSize(header);
   return header.magic == kImageMagic && header.headerSize == kImageHeaderSize &&
          header.three == kImageHeaderThree && header.version == kImageVersion &&
          header.totalSize >= kImageSize && header.recordCount == kRecordCount &&
          header.macroCount <= kMaxMacros && header.flag < 2 && header.totalSize == expectedTotal &&
          header.checksum == HeaderChecksum(header) &&
          // A file cut short of its own total would load with missing macros or texts.
-         static_cast<unsigned long long>(fileSize) >= expectedTotal;
+         fileSize >= expectedTotal;
+}
+
+bool SizeCanBeValid(unsigned long long fileSize) { return fileSize >= kImageSize && fileSize <= 0xFFFFFFFFull; }
+
+FileCheck JudgeHeader(const ProfileImageHeader& header, unsigned long long fileSize, const std::string& name,
+                      Prompt& prompt, const LanguageTexts& texts) {
+  if (HeaderIsValid(header, fileSize)) return FileCheck::kValid;
+  prompt.Message(FormatWithText(texts.Get("PROFILE_FORMAT_ERROR"), name));
+  return FileCheck::kInvalid;
 }
 
 bool SaveSet(ProfileSet& working, const std::string& path, FileWriter& writer) {
@@ -88,11 +65,8 @@ bool ReadKeyboardMacros(DeviceLink& link, uint32_t capacity, const LanguageTexts
   macros.clear();
   uint8_t header[kMacroAreaHeaderSize] = {};
   if (ReadMacroArea(link, header, sizeof(header)) != DeviceResult::kOk) return false;
-  const size_t magic = header[0] | (header[1] << 8);
-  const size_t size = header[2] | (header[3] << 8);
-  if (magic != kMacroAreaMagic) return true;  // an empty or never-written area
-  // A size the keyboard cannot hold is corruption: read nothing rather than past its area.
-  if (size < kMacroAreaHeaderSize || (capacity != 0 && size > capacity)) return true;
+  const size_t size = MacroAreaBytesToRead(header, capacity);
+  if (size == 0) return true;
   std::vector<uint8_t> area(size);
   if (ReadMacroArea(link, area.data(), area.size()) != DeviceResult::kOk) return false;
   DecodeMacroArea(area.data(), area.size(), macros, texts);
@@ -128,44 +102,60 @@ bool CreateDefaultWorking(ProfileSet& working) {
 }
 
 FileCheck ValidateFile(const std::string& path, Prompt& prompt, const LanguageTexts& texts) {
-  if (!FileExists(path)) return FileCheck::kInvalid;
-  ReadOnlyFile file(path);
-  if (!file.IsOpen()) return FileCheck::kUnreadable;
-  const long long size = file.Size();
-  if (size < static_cast<long long>(kImageSize) || size > 0xFFFFFFFFLL) return FileCheck::kInvalid;
+  // Only the header is read: the checks never need more, whatever size the file claims or has.
+  const OutsideFile file(path);
+  if (file.state() == ReadOutcome::kMissing || file.state() == ReadOutcome::kNotRegular) return FileCheck::kInvalid;
+  if (file.state() != ReadOutcome::kRead) return FileCheck::kUnreadable;
+  if (!SizeCanBeValid(file.size())) return FileCheck::kInvalid;
   ProfileImageHeader header{};
-  if (!file.ReadExactly(&header, sizeof(header))) return FileCheck::kUnreadable;
-  if (HeaderIsValid(header, size)) return FileCheck::kValid;
-  prompt.Message(FormatWithText(texts.Get("PROFILE_FORMAT_ERROR"), path));
-  return FileCheck::kInvalid;
+  if (!file.ReadAt(0, &header, sizeof(header))) return FileCheck::kUnreadable;
+  return JudgeHeader(header, file.size(), path, prompt, texts);
+}
+
+FileCheck ValidateProfileBytes(std::string_view bytes, const std::string& name, Prompt& prompt,
+                         const LanguageTexts& texts) {
+  if (!SizeCanBeValid(bytes.size())) return FileCheck::kInvalid;
+  ProfileImageHeader header{};
+  std::memcpy(&header, bytes.data(), sizeof(header));
+  return JudgeHeader(header, bytes.size(), name, prompt, texts);
 }
 
 bool LoadFile(const std::string& path, ProfileSet& target) {
-  ReadOnlyFile file(path);
-  if (!file.IsOpen()) return false;
-  const long long size = file.Size();
-  if (size < static_cast<long long>(kImageSize)) return false;
+  const OutsideFile file(path);
+  if (file.state() != ReadOutcome::kRead || file.size() < kImageSize) return false;
+  ProfileImageHeader header{};
+  if (!file.ReadAt(0, &header, sizeof(header))) return false;
+  // The working file is trusted to be ours, but its counts still decide how much is read: never
+  // more than the file holds, nor more than a profile file can describe.
+  const unsigned long long needed = DescribedSize(header);
+  if (header.macroCount > kMaxMacros || needed > file.size() || needed > 0xFFFFFFFFull) return false;
+  std::string bytes;
+  try {
+    bytes.resize(static_cast<size_t>(needed));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return file.ReadAt(0, bytes.data(), bytes.size()) && LoadProfileBytes(bytes, target);
+}
 
+bool LoadProfileBytes(std::string_view bytes, ProfileSet& target) {
+  if (bytes.size() < kImageSize) return false;
   ProfileSet loaded;
   try {
     loaded.image = std::make_unique<ProfileImage>();
-    if (!file.ReadExactly(loaded.image.get(), kImageSize)) return false;
+    std::memcpy(loaded.image.get(), bytes.data(), kImageSize);
     const ProfileImageHeader& header = loaded.image->header;
-    // The working file is trusted to be ours, but its counts still decide how much is read.
-    const unsigned long long needed =
-        kImageSize + static_cast<unsigned long long>(header.macroCount) * sizeof(MacroRecord) + header.stringBytes;
-    if (header.macroCount > kMaxMacros || static_cast<unsigned long long>(size) < needed) return false;
+    if (header.macroCount > kMaxMacros || bytes.size() < DescribedSize(header)) return false;
 
     loaded.macros.resize(header.macroCount);
-    if (!file.ReadExactly(loaded.macros.data(), loaded.macros.size() * sizeof(MacroRecord))) return false;
+    const size_t macroBytes = loaded.macros.size() * sizeof(MacroRecord);
+    if (macroBytes != 0) std::memcpy(loaded.macros.data(), bytes.data() + kImageSize, macroBytes);
     for (MacroRecord& macro : loaded.macros) {
       if (macro.actionCount > kMaxMacroActions) return false;
       macro.name[kMacroNameUnits - 1] = u'\0';
     }
-
-    std::vector<uint8_t> strings(header.stringBytes);
-    if (!file.ReadExactly(strings.data(), strings.size())) return false;
-    LoadStringArea(loaded, strings.data(), strings.size());
+    const auto* strings = reinterpret_cast<const uint8_t*>(bytes.data()) + kImageSize + macroBytes;
+    LoadStringArea(loaded, strings, header.stringBytes);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -224,15 +214,29 @@ KeyboardCopy ReadKeyboardIntoFile(const std::string& path, DeviceLink& link, con
     return kNotRead;
   }
 
+  std::string bytes;
+  if (!KeyboardProfileBytes(tables, tableSize, keyCount, factory, macros, bytes)) return KeyboardCopy::kFileNotWritten;
+  return WriteProfileBytes(writer, path, bytes) ? KeyboardCopy::kWritten : KeyboardCopy::kFileNotWritten;
+}
+
+size_t MacroAreaBytesToRead(const uint8_t header[kMacroAreaHeaderSize], uint32_t capacity) {
+  const size_t magic = header[0] | (header[1] << 8);
+  const size_t size = header[2] | (header[3] << 8);
+  if (magic != kMacroAreaMagic) return 0;  // an empty or never-written area
+  // A size the keyboard cannot hold is corruption: read nothing rather than past its area.
+  if (size < kMacroAreaHeaderSize || (capacity != 0 && size > capacity)) return 0;
+  return size;
+}
+
+bool KeyboardProfileBytes(const uint8_t tables[kProfileCount][512], int tableSize, int keyCount,
+                          const DefaultKeyTable& factory, const std::vector<MacroRecord>& macros, std::string& bytes) {
   std::unique_ptr<ProfileImage> image = CreateDefaultImage();
-  if (!image) return KeyboardCopy::kFileNotWritten;
+  if (!image) return false;
   WriteImageHeader(*image, macros.size(), 0, 0);
   for (int profile = 0; profile < kProfileCount; ++profile) {
     DecodeKeyTable(tables[profile], tableSize, factory, keyCount, *image, profile);
   }
-  const bool written = WriteProfileFile(
-      writer, path, {{image.get(), kImageSize}, {macros.data(), macros.size() * sizeof(MacroRecord)}});
-  return written ? KeyboardCopy::kWritten : KeyboardCopy::kFileNotWritten;
+  return JoinPieces({{image.get(), kImageSize}, {macros.data(), macros.size() * sizeof(MacroRecord)}}, bytes);
 }
 
 }  // namespace keyvane

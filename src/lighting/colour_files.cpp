@@ -5,6 +5,8 @@
 #include <climits>
 
 #include "platform/file_replace.h"
+#include "platform/ini_document.h"
+#include "platform/outside_file.h"
 #include "platform/user_folders.h"
 
 namespace keyvane {
@@ -185,11 +187,11 @@ bool UserColourFiles::WriteKeyEntries(int profile, int mode,
 bool UserColourFiles::ResetFromTemplate(int profile) {
   if (!ValidProfile(profile)) return false;
   std::string bytes;
-  bool missing = false;
-  if (!ReadWholeFile(PathToRead(UserFile(kColourTemplateIndex), ShippedFile(kColourTemplateIndex)), bytes, &missing)) {
+  const std::string path = PathToRead(UserFile(kColourTemplateIndex), ShippedFile(kColourTemplateIndex));
+  if (const ReadOutcome outcome = ReadOutsideFile(path, kIniFileLimit, bytes); outcome != ReadOutcome::kRead) {
     // No template: the profile's file becomes empty, which reads as all defaults. A template that
     // exists but cannot be read leaves the file alone.
-    if (!missing) return false;
+    if (outcome != ReadOutcome::kMissing) return false;
     bytes.clear();
   }
   if (!CreateFolders(userFolder_)) return false;

@@ -167,6 +167,9 @@ LightingRead LoadLightingOnArrival(DeviceLink& link, LightingSession& session, c
   state.paintColour = RecordColour(r, record::kPaintColour);
   if (SupportsCustomEffect(state.effectList)) {
     LoadCustomMode(link, session, files, state.effect == kCustomEffect);
+    // The flags read from the file describe the file; the keyboard's own base colour decides which
+    // keys a base-colour change repaints.
+    RecomputeFollowsBase(session);
   }
   return result;
 }

@@ -69,7 +69,8 @@ KeyboardResetOutcome HandleKeyboardReset(DeviceLink& link, LightingSession& sess
                                          const AppPaths& paths, const SwitchProfileFn& switchProfile);
 
 // LoadLighting for a keyboard that has just arrived: also the custom colours of the active profile,
-// which are sent only when the custom effect is the current one.
+// which are sent only when the custom effect is the current one, and the follows-base flags
+// recomputed from the keyboard's base colours.
 LightingRead LoadLightingOnArrival(DeviceLink& link, LightingSession& session, const UserColourFiles& files,
                                    const AppPaths& paths);
 

@@ -5,13 +5,17 @@
 // lose one pair of enclosing quotes, and a change rewrites only the line it concerns. Callers that
 // read many keys of one file (language texts, colour files, skin files) parse it once here.
 #include <cstddef>
-#include <map>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace keyvane {
+
+// The largest ini file read (the language file, the largest shipped, is a few kilobytes): anything
+// larger, like anything that is not a regular file, reads as unreadable.
+constexpr std::size_t kIniFileLimit = 4u * 1024 * 1024;
 
 // How the file's text was stored; a saved document keeps the encoding it was read with.
 enum class IniEncoding {
@@ -23,7 +27,7 @@ enum class IniEncoding {
 enum class IniFileState {
   kRead,        // the file was read
   kMissing,     // no such file: the document is empty
-  kUnreadable,  // the file exists but could not be read: the document is empty
+  kUnreadable,  // exists but is no regular file, too large or unreadable: the document is empty
 };
 
 class IniDocument {
@@ -68,26 +72,39 @@ class IniDocument {
     std::string text;    // without its line ending (UTF-8)
     std::string ending;  // "\r\n", "\n", "\r" or "" for a last line without one
   };
+  // A key line, by where its key and value stand in the line's text: the index copies no text.
   struct Entry {
     std::size_t line;
-    std::string value;  // trimmed and unquoted
+    std::uint32_t keyAt, keyLength;
+    std::uint32_t valueAt, valueLength;  // trimmed and unquoted
+    std::uint64_t keyHash;               // of the key without regard to case
   };
   struct Section {
-    std::string name;                                       // as spelled in the file
-    std::string lowerName;
-    std::size_t headerLine;                                 // index of the "[...]" line
-    std::size_t endLine;                                    // one past its last line
-    std::map<std::string, Entry, std::less<>> entries;      // lower-case key -> first entry
-    std::vector<std::string> keyOrder;                      // keys as spelled, file order
+    std::string name;       // as spelled in the file
+    std::uint64_t nameHash;  // without regard to case
+    std::size_t headerLine;  // index of the "[...]" line
+    std::size_t endLine;     // one past its last line
+    std::vector<Entry> entries;  // the first line of each key, file order
+  };
+  // One key of one section, for lookups by name.
+  struct KeyRef {
+    std::uint64_t sectionHash, keyHash;
+    std::uint32_t section, entry;
   };
 
   void Reindex();
+  std::string_view KeyOf(const Entry& entry) const;
+  std::string_view ValueOf(const Entry& entry) const;
   const Entry* Find(std::string_view section, std::string_view key) const;
+  template <typename Visit>
+  const Section* FindSectionNamed(std::string_view name, Visit visit) const;
   void InsertLine(std::size_t before, std::string text);
   std::string NewLineEnding() const;
 
   std::vector<Line> lines_;
   std::vector<Section> sections_;
+  std::vector<std::uint32_t> sectionsByName_;  // indexes into sections_, ordered by name hash
+  std::vector<KeyRef> keysByName_;             // every key, ordered by section and key hash
   IniEncoding encoding_ = IniEncoding::kUtf8;
 };
 

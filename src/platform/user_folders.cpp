@@ -3,15 +3,24 @@
 #include <sys/stat.h>
 
 #include "platform/file_replace.h"
+#include "platform/ini_document.h"
+#include "platform/outside_file.h"
 
 namespace keyvane {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
+// user-dirs.dirs names a handful of folders; a larger one is not that file.
+constexpr std::size_t kUserDirsLimit = 64 * 1024;
 
 bool Exists(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -77,7 +86,7 @@ std::string DocumentsFolder(const Environment& env) {
   std::string text;
   std::string home = env.home;
   while (home.size() > 1 && home.back() == '/') home.pop_back();
-  if (ReadWholeFile(env.ConfigHome() + "/user-dirs.dirs", text)) {
+  if (ReadOutsideFile(env.ConfigHome() + "/user-dirs.dirs", kUserDirsLimit, text) == ReadOutcome::kRead) {
     std::string folder = DocumentsFolderFromUserDirs(text, home);
     if (!folder.empty()) return WithTrailingSlash(std::move(folder));
   }
@@ -87,7 +96,8 @@ std::string DocumentsFolder(const Environment& env) {
 std::string UserSkinFolder(const Environment& env) { return env.ConfigHome() + "/keyvane/Skins/"; }
 
 std::string PathToRead(const std::string& userCopy, const std::string& shippedFile) {
-  return Exists(userCopy) ? userCopy : shippedFile;
+  // A user copy that is no regular file (a FIFO, a device) could never be read: the shipped file is.
+  return IsRegularFile(userCopy) ? userCopy : shippedFile;
 }
 
 bool PrepareUserCopy(const std::string& userCopy, const std::string& shippedFile,
@@ -95,7 +105,7 @@ bool PrepareUserCopy(const std::string& userCopy, const std::string& shippedFile
   if (!CreateFolders(FolderOf(userCopy), error)) return false;
   if (Exists(userCopy) || !Exists(shippedFile)) return true;
   std::string bytes;
-  if (!ReadWholeFile(shippedFile, bytes)) {
+  if (ReadOutsideFile(shippedFile, kIniFileLimit, bytes) != ReadOutcome::kRead) {
     if (error) *error = "cannot read '" + shippedFile + "'";
     return false;
   }

@@ -23,7 +23,7 @@ std::string DocumentsFolderFromUserDirs(std::string_view userDirsText, std::stri
 // $XDG_CONFIG_HOME/keyvane/Skins/: per-user copies of the files of the shipped Skins folder.
 std::string UserSkinFolder(const Environment& env);
 
-// The file to read: the per-user copy when it exists, else the shipped file.
+// The file to read: the per-user copy when it is a regular file, else the shipped file.
 std::string PathToRead(const std::string& userCopy, const std::string& shippedFile);
 
 // Makes the per-user copy ready to be written and returns true: creates its folders and, when the

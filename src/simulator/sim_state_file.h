@@ -17,6 +17,10 @@ namespace keyvane {
 //   …   4  CRC-32 of every byte before it
 std::string EncodeSimState(const SimMemory& memory);
 
+// No state file is larger: the fixed part, the largest macro area (255 units) and the two lengths.
+constexpr size_t kSimStateMaxSize = 16 + kSimDeviceInfoSize + kSimKeyTableSpaceSize + kSimFactoryTableSize +
+                                    kSimLightingSpaceSize + kSimColourSpaceSize + 4 + 255 * kSimMacroUnit + 4;
+
 // Fills `memory` from a state file's bytes; false (and `error` says why) for anything that is not a
 // complete, undamaged state file of an accepted model. `memory` is untouched on failure.
 bool DecodeSimState(std::string_view bytes, SimMemory& memory, std::string* error);

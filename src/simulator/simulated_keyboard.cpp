@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/file_replace.h"
+#include "platform/outside_file.h"
 #include "simulator/sim_core.h"
 #include "simulator/sim_report_descriptors.h"
 #include "simulator/sim_state_file.h"
@@ -27,8 +28,9 @@ size_t KeyTableBytes(const SimMemory& memory) {
 
 bool ReadStateFile(const std::string& path, SimMemory& memory, std::string* error) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) {
-    if (error != nullptr) *error = "cannot read " + path;
+  const ReadOutcome outcome = ReadOutsideFile(path, kSimStateMaxSize, bytes);
+  if (outcome != ReadOutcome::kRead) {
+    if (error != nullptr) *error = DescribeReadOutcome(outcome, kSimStateMaxSize);
     return false;
   }
   return DecodeSimState(bytes, memory, error);

@@ -26,10 +26,15 @@ class CliFixture : public ::testing::Test {
  protected:
   // Runs keyvanectl with `args` (each passed as one argument) in the temporary home, stdin empty.
   CliResult Run(const std::vector<std::string>& args, const std::string& stdinText = "") {
-    std::string command = "cd " + Quote(home.path()) + " && HOME=" + Quote(home.path()) +
-                          " XDG_CONFIG_HOME=" + Quote(home.File(".config")) + " " + Quote(KEYVANE_CLI);
+    return RunReading(args, home.Write("stdin.txt", stdinText));
+  }
+
+  // The same with standard input read from `input` (a file or a device). A run that hangs is ended
+  // after a minute (exit code 124) instead of stalling the suite.
+  CliResult RunReading(const std::vector<std::string>& args, const std::string& input) {
+    std::string command = "cd " + Quote(home.path()) + " && " + shellSetup + " HOME=" + Quote(home.path()) +
+                          " XDG_CONFIG_HOME=" + Quote(home.File(".config")) + " timeout 60 " + Quote(KEYVANE_CLI);
     for (const std::string& arg : args) command += " " + Quote(arg);
-    const std::string input = home.Write("stdin.txt", stdinText);
     command += " <" + Quote(input) + " >" + Quote(home.File("stdout.txt")) + " 2>" + Quote(home.File("stderr.txt"));
     const int status = std::system(command.c_str());
     CliResult result;
@@ -96,6 +101,8 @@ class CliFixture : public ::testing::Test {
   }
 
   TempFolder home;
+  // Shell commands run before each keyvanectl, ending in "&&" (e.g. a resource limit).
+  std::string shellSetup;
 };
 
 }  // namespace keyvane::testing

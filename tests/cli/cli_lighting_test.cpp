@@ -59,11 +59,13 @@ TEST_F(CliLighting, PerKeyColoursNeedTheCustomEffect) {
 
 TEST_F(CliLighting, BaseColourRepaintsTheKeysThatFollowItAndModesAreKept) {
   ASSERT_EQ(Sim({"lighting", "effect", "20"}).exitCode, 0);
-  ASSERT_EQ(Sim({"lighting", "key", "Esc", "ff0000"}).exitCode, 0);
+  // Every key shows red; once red is the keyboard's base colour, the keys showing it follow it.
+  ASSERT_EQ(Sim({"lighting", "base", "ff0000"}).exitCode, 0);
+  ASSERT_EQ(Sim({"lighting", "key", "Esc", "0000ff"}).exitCode, 0);
   ASSERT_EQ(Sim({"lighting", "base", "00ff00"}).exitCode, 0);
   EXPECT_EQ(Dump("lighting0").substr(9 * 2, 6), "00ff00");
   const std::string colours = Dump("colours0");
-  EXPECT_EQ(colours.substr(1 * 6, 6), "ff0000") << "Esc was painted by hand";
+  EXPECT_EQ(colours.substr(1 * 6, 6), "0000ff") << "Esc was painted by hand";
   EXPECT_EQ(colours.substr(53 * 6, 6), "00ff00") << "A follows the base colour";
   ASSERT_EQ(Sim({"lighting", "mode", "3"}).exitCode, 0);
   EXPECT_NE(Sim({"--json", "lighting"}).out.find(R"("customMode": 3)"), std::string::npos);

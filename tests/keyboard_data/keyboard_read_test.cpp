@@ -100,6 +100,21 @@ TEST_P(ReadKeyboardTest, DownloadThenReadBackGivesTheSameAssignments) {
   EXPECT_EQ(MacroName(loaded.macros[0]), "m");
 }
 
+TEST_P(ReadKeyboardTest, AModifierEntryWithoutABitIsASingleKeyThatGoesBackAsUsageZero) {
+  SetKeyboardTable(0, {{0x1E, {{2, 1, 0}}}});
+  ASSERT_TRUE(ReadInto(file));
+  ASSERT_TRUE(LoadFile(file, working));
+  const KeyAssignment& record = working.image->records[RecordIndex(0, 0x1E)];
+  EXPECT_EQ(record.kind, static_cast<uint16_t>(AssignmentKind::kSingleKey));
+  EXPECT_EQ(record.value, 0u);
+
+  ASSERT_TRUE(PrepareDownload(working, download, Request(true), macroDeleted, Channel()));
+  const size_t at = static_cast<size_t>(PositionOf(0x1E)) * 3;
+  const SimMemory memory = Sim().Memory();
+  const std::vector<uint8_t> sent(memory.keyTables.begin() + at, memory.keyTables.begin() + at + 3);
+  EXPECT_EQ(sent, (std::vector<uint8_t>{0x02, 0x02, 0x00}));
+}
+
 TEST_P(ReadKeyboardTest, AnAreaWithoutTheMagicHoldsNoMacros) {
   SetKeyboardMacroArea(std::vector<uint8_t>(64, 0xFF));
   ASSERT_TRUE(ReadInto(file));

@@ -2,6 +2,7 @@
 
 #include "keyboard_data/macro_references.h"
 #include "keyboard_data/profile_set.h"
+#include "keyboard_data/profile_store.h"
 
 namespace keyvane {
 namespace {
@@ -32,9 +33,9 @@ TEST(RepairMacroReferences, KeysOfMissingMacrosReturnToDefaultInEveryBank) {
   } cases[] = {
       {0, 0x10, 2, AssignmentKind::kMacro, 2},      // exists: kept
       {1, 0x11, 5, AssignmentKind::kMacro, 5},      // exists in another bank: kept
-      {2, 0x12, 3, AssignmentKind::kDefault, 0},    // deleted macro
-      {3, 0x13, 9, AssignmentKind::kDefault, 0},    // the spare bank is repaired too
-      {0, 0x14, 7, AssignmentKind::kDefault, 0},    // number taken by an uncommitted new macro
+      {2, 0x12, 3, AssignmentKind::kDefault, 3},    // deleted macro: the kind only
+      {3, 0x13, 9, AssignmentKind::kDefault, 9},    // the spare bank is repaired too
+      {0, 0x14, 7, AssignmentKind::kDefault, 7},    // number taken by an uncommitted new macro
       {1, 0x15, 0, AssignmentKind::kMacro, 2},      // no number yet: the first macro
   };
   for (const Case& c : cases) SetMacroKey(set, c.profile, c.key, c.number);
@@ -46,6 +47,12 @@ TEST(RepairMacroReferences, KeysOfMissingMacrosReturnToDefaultInEveryBank) {
     EXPECT_EQ(record.value, c.value) << "key " << c.key;
   }
   EXPECT_FALSE(RepairMacroReferences(set)) << "a repaired set needs nothing more";
+
+  // A saved file keeps the repaired key's old number: kind 0, extra 0, value 3.
+  std::string file;
+  ASSERT_TRUE(ProfileFileBytes(set, file));
+  const size_t at = kImageSize - sizeof(set.image->records) + RecordIndex(2, 0x12) * sizeof(KeyAssignment);
+  EXPECT_EQ(file.substr(at, 8), std::string("\0\0\0\0\3\0\0\0", 8));
 }
 
 TEST(RepairMacroReferences, WithoutMacrosEveryMacroKeyReturnsToDefault) {

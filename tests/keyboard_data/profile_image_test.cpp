@@ -111,7 +111,7 @@ TEST(ProfileImage, DecodeAgainstTheFactoryEntry) {
       {E(0x02, 0x02, 0x05), keyA, AssignmentKind::kSingleKey, 0x30},
       {E(0x02, 0x02, 0xFF), keyA, AssignmentKind::kDisabled, 0},
       {E(0x02, 0x01, 0x06), keyA, AssignmentKind::kSingleKey, 0x2A},
-      {E(0x02, 0x01, 0x00), keyA, AssignmentKind::kDisabled, 0},
+      {E(0x02, 0x01, 0x00), keyA, AssignmentKind::kSingleKey, 0},  // no modifier bit: still a single key
       {E(0x04, 0x81, 0x00), keyA, AssignmentKind::kDisabled, 0},  // system control is not decoded
       {E(0x00, 0x00, 0x00), keyA, AssignmentKind::kDisabled, 0},
       {E(0x07, 0x00, 0x00), keyA, AssignmentKind::kDisabled, 0},

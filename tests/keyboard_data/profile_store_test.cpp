@@ -194,6 +194,53 @@ TEST_F(ProfileStoreTest, OneShortTextMakesAFileOfImagePlusEightBytes) {
   EXPECT_EQ(area, (std::vector<uint8_t>{'x', 0, 'y', 0, 'z', 0, 0, 0}));
 }
 
+TEST_F(ProfileStoreTest, LongTextsLoadWholeAndSaveBackByteForByte) {
+  // Texts longer than the editors make: a 300-unit text block and a program path of 600 units.
+  const std::u16string block(300, u'b');
+  const std::u16string path16 = std::u16string(258, u'p') + u"\U0001F600" + std::u16string(340, u'q');
+  auto image = CreateDefaultImage();
+  image->records[RecordIndex(0, 0x1E)] = KeyAssignment{static_cast<uint16_t>(AssignmentKind::kTextBlock), 0, 0, 0, 0};
+  const uint32_t second = static_cast<uint32_t>(block.size() * 2 + 2);
+  image->records[RecordIndex(2, 0x30)] =
+      KeyAssignment{static_cast<uint16_t>(AssignmentKind::kProgramLaunch), 0, second, 0, 0};
+  std::vector<uint8_t> area;
+  for (const std::u16string* text : {&block, &path16}) {
+    for (char16_t unit : *text) area.insert(area.end(), {static_cast<uint8_t>(unit & 0xFF), static_cast<uint8_t>(unit >> 8)});
+    area.insert(area.end(), {0, 0});
+  }
+  WriteImageHeader(*image, 0, static_cast<uint32_t>(area.size()), 0);
+  std::vector<uint8_t> bytes(kImageSize);
+  std::memcpy(bytes.data(), image.get(), kImageSize);
+  bytes.insert(bytes.end(), area.begin(), area.end());
+  const std::string original = folder.File("long.fwc");
+  WriteBytes(original, bytes);
+
+  ProfileSet loaded;
+  ASSERT_TRUE(LoadFile(original, loaded));
+  EXPECT_EQ(loaded.strings[RecordIndex(0, 0x1E)].text, block);
+  EXPECT_EQ(loaded.strings[RecordIndex(2, 0x30)].text, path16);
+  const std::string saved = folder.File("saved.fwc");
+  ASSERT_TRUE(SaveWorkingAs(loaded, true, saved, writer));
+  EXPECT_EQ(ReadBytes(saved), bytes);
+}
+
+TEST_F(ProfileStoreTest, RecordsSharingALongTextGetWholeCopiesOnlyAsFarAsTheAreaGoes) {
+  auto image = CreateDefaultImage();
+  for (int key : {0x1E, 0x1F, 0x20}) {
+    image->records[RecordIndex(1, key)] = KeyAssignment{static_cast<uint16_t>(AssignmentKind::kTextBlock), 0, 0, 0, 0};
+  }
+  std::vector<uint8_t> area;
+  for (int i = 0; i < 300; ++i) area.insert(area.end(), {'t', 0});
+  area.insert(area.end(), {0, 0});
+  ProfileSet set;
+  set.image = std::move(image);
+  LoadStringArea(set, area.data(), area.size());
+  EXPECT_EQ(set.strings[RecordIndex(1, 0x1E)].text.size(), 300u);
+  EXPECT_EQ(set.strings[RecordIndex(1, 0x1F)].text.size(), kMaxTextUnits);
+  EXPECT_EQ(set.strings[RecordIndex(1, 0x20)].text.size(), kMaxTextUnits);
+  EXPECT_EQ(set.stringBytes, 602u + 2 * (kMaxTextUnits * 2 + 2));
+}
+
 TEST_F(ProfileStoreTest, SaveWorkingNeverCreatesTheWorkingFile) {
   ProfileSet working;
   ASSERT_TRUE(CreateDefaultWorking(working));

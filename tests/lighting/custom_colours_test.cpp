@@ -218,6 +218,28 @@ TEST_F(CustomColoursTest, ArrivalLoadsTheModeAndSendsItOnlyForTheCustomEffect) {
   }
 }
 
+TEST_F(CustomColoursTest, AfterArrivalABaseChangeRepaintsOnlyKeysShowingTheKeyboardsBaseColour) {
+  // Profile 1 active with the custom effect and a white base. The colour file paints Esc white by
+  // hand (flag 0); every other key is red and, by the file's default, follows the base.
+  SimMemory memory = sim.keyboard.Memory();
+  memory.info[kInfoActiveProfilePos] = 1;
+  memory.lighting[kSimLightingRecordSize + record::kEffect] = kCustomEffect;
+  for (int i = 0; i < 3; ++i) memory.lighting[kSimLightingRecordSize + record::kBaseColour + i] = 0xFF;
+  ASSERT_TRUE(sim.keyboard.SetMemory(memory));
+  WriteText(UserFile(1), "[Mode0]\r\n1=255,255,255,0\r\n");
+  session.state.activeProfile = 1;
+  ASSERT_EQ(LoadLightingOnArrival(sim.link, session, files, folders.paths), 0);
+
+  SetBaseColour(sim.link, session, files, MakeColour(0, 0xFF, 0));
+  const std::vector<uint8_t> block = sim.keyboard.KeyColours(1);
+  for (const auto& row : kColourKeyIndexTable) {
+    const std::vector<uint8_t> sent(block.begin() + row.index * 3, block.begin() + row.index * 3 + 3);
+    const std::vector<uint8_t> expected = row.key == KeyId::Esc ? std::vector<uint8_t>{0, 0xFF, 0}
+                                                                : std::vector<uint8_t>{0xFF, 0, 0};
+    EXPECT_EQ(sent, expected) << "colour index " << row.index;
+  }
+}
+
 // Hostile colour files: every value that is not exactly what the format says reads as its default.
 struct HostileCase {
   const char* content;
