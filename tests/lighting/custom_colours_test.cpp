@@ -228,7 +228,7 @@ TEST_F(CustomColoursTest, AfterArrivalABaseChangeRepaintsOnlyKeysShowingTheKeybo
   ASSERT_TRUE(sim.keyboard.SetMemory(memory));
   WriteText(UserFile(1), "[Mode0]\r\n1=255,255,255,0\r\n");
   session.state.activeProfile = 1;
-  ASSERT_EQ(LoadLightingOnArrival(sim.link, session, files, folders.paths), 0);
+  ASSERT_EQ(LoadLightingOnArrival(sim.link, session, files, folders.paths), LightingRead::kRead);
 
   SetBaseColour(sim.link, session, files, MakeColour(0, 0xFF, 0));
   const std::vector<uint8_t> block = sim.keyboard.KeyColours(1);
