@@ -193,11 +193,8 @@ void CKeyvaneDlg::ImportProfileFile() {
       prompt_.ChooseOpenFile(DirectText(session_.Paths(), "MENU_1").toStdString(), kProfileFilter,
                              session_.Paths().documentsFolder);
   if (!path) return;
-  const ImportOutcome outcome = session_.Profiles().Import(*path);
-  if (!outcome.valid) {
-    prompt_.Message(Text("MAIN_PROMPT_INPORT"));
-    return;
-  }
+  // An invalid file is reported by the import itself.
+  if (!session_.Profiles().Import(*path).valid) return;
   RefreshKeyboardView();
   SetApplyPending(session_.Profiles().ApplyPending());
 }
