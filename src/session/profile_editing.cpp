@@ -61,6 +61,15 @@ void ProfileEditing::SetMacroCycles(uint32_t number, uint8_t cycles) {
   applyPending_ = true;
 }
 
+std::optional<bool> ProfileEditing::ToggleColourFlag(int profile, int record) {
+  std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  KeyAssignment* assignment = RecordOf(working_, profile, record);
+  if (assignment == nullptr) return std::nullopt;
+  assignment->colourFlag = assignment->colourFlag != 0 ? 0 : 1;
+  applyPending_ = true;
+  return assignment->colourFlag != 0;
+}
+
 void ProfileEditing::ClearKeys(int profile, const std::vector<int>& keyIndexes) {
   std::lock_guard<std::recursive_mutex> lock(working_.lock);
   for (const int index : keyIndexes) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,9 @@ class ProfileEditing {
                  std::string_view text = {});
   // The keyboard keeps one repeat count per macro: gives macro `number` the cycles a key was set with.
   void SetMacroCycles(uint32_t number, uint8_t cycles);
+  // Colour-keys mode of the key view: flips the colour flag of `record` in `profile`'s bank; the new
+  // flag, or nothing outside the banks.
+  std::optional<bool> ToggleColourFlag(int profile, int record);
   // Gives the keys of `profile` at `keyIndexes` back their factory function.
   void ClearKeys(int profile, const std::vector<int>& keyIndexes);
   // Adds `macro` with the lowest free number (written into it). Nothing changes unless kAdded.

@@ -1,0 +1,222 @@
+// The main window's life: its initialisation order, showing and hiding, the keyboard filter, the
+// busy picture, the tray state and the one shutdown routine.
+#include "ui/main/keyvane_dlg.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include "shell/language_file.h"
+#include "ui/main/about_dlg.h"
+#include "ui/main/default_image_notice.h"
+#include "ui/skin/skin_image.h"
+#include "ui/tray/tray_icon.h"
+
+namespace keyvane {
+
+CKeyvaneDlg::CKeyvaneDlg(KeyvaneSession& session, WindowAdapter& adapter, Prompt& prompt, EditorRegistry& registry,
+                         MainWindowOptions options)
+    : CBaseDialog(nullptr, session.Paths().mainSkinFile, session.Paths().skinFolder),
+      session_(session),
+      adapter_(adapter),
+      prompt_(prompt),
+      registry_(registry),
+      options_(std::move(options)),
+      settings_(session.Paths().settingsFile),
+      namedEvents_(options_.namedEventPrefix) {
+  setObjectName("MainWindow");
+  adapter_.SetDialogParent(this);
+  adapter_.SetEditorQueries([this] { return registry_.IsOpen(Editor::KeyAssignment); },
+                            [this] { return registry_.HasUnappliedChanges(Editor::ProfileList); });
+  connect(&adapter_, &WindowAdapter::openWindowRequested, this, &CKeyvaneDlg::ShowMainWindow);
+  connect(&adapter_, &WindowAdapter::hideWindowRequested, this, &CKeyvaneDlg::HideMainWindow);
+  connect(&adapter_, &WindowAdapter::closeEditorsRequested, this, [this] {
+    if (about_ != nullptr) about_->close();
+    registry_.CloseAll();
+    toldWhy_ = false;  // the next arrival may have its own reason
+    UpdateStatus();
+  });
+  connect(&adapter_, &WindowAdapter::trayStateChanged, this, &CKeyvaneDlg::SetTrayState);
+  connect(&adapter_, &WindowAdapter::applyProgressStarted, this, &CKeyvaneDlg::StartBusy);
+  connect(&adapter_, &WindowAdapter::applyProgressStopped, this, &CKeyvaneDlg::StopBusy);
+  connect(&adapter_, &WindowAdapter::keyViewShown, this, &CKeyvaneDlg::OnKeyViewShown);
+  connect(&adapter_, &WindowAdapter::lightingShown, this, &CKeyvaneDlg::OnLightingShown);
+  busyTimer_.setInterval(50);
+  connect(&busyTimer_, &QTimer::timeout, this, [this] {
+    busyFrame_ = (busyFrame_ + 1) % static_cast<int>(busyFrames_.size());
+    if (busy_ != nullptr) busy_->setPixmap(busyFrames_[static_cast<size_t>(busyFrame_)]);
+  });
+}
+
+CKeyvaneDlg::~CKeyvaneDlg() { CloseMainWindow(); }
+
+std::string CKeyvaneDlg::Text(const char* key) const { return session_.Texts().Get(key); }
+
+void CKeyvaneDlg::Initialise() {
+  InitSkin();
+  setWindowFlag(Qt::Tool, true);  // no taskbar button while it is not asked for
+  setWindowIcon(LoadSkinIcon(session_.Paths().skinFolder, "keyvane"));
+  session_.StartWatchers();
+  SetApplyPending(false);
+  MakeImageSets();
+  BuildKeyboard();
+  BuildWindowButtons();
+  BuildStatus();
+  ApplyFlipState();
+  setWindowTitle(QString::fromStdString(Text("MAIN_CAPTION")));
+  namedEvents_.Create();
+  colourKeysMode_ = false;
+  if (options_.createTray) {
+    tray_ = std::make_unique<TrayIcon>(session_.Paths(), QString::fromStdString(Text("KEYBOARD_TRAY_DESC")));
+    connect(tray_.get(), &TrayIcon::openRequested, this, &CKeyvaneDlg::ShowMainWindow);
+    connect(tray_.get(), &TrayIcon::aboutRequested, this, &CKeyvaneDlg::OpenAbout);
+    connect(tray_.get(), &TrayIcon::exitRequested, this, &CKeyvaneDlg::Exit);
+    tray_->Create();
+  }
+  trayIconId_ = 128;
+  UpdateStatus();
+}
+
+void CKeyvaneDlg::MakeImageSets() {
+  for (const char* file : {"main_normal.jpg", "main_over.jpg", "main_down.jpg", "main_disable.jpg", "Arrow.jpg",
+                           "main_color0.jpg", "main_color1.jpg"}) {
+    images_[file] = LoadSkinPixmap(skinFolder(), file);
+  }
+  for (size_t frame = 0; frame < busyFrames_.size(); ++frame) {
+    busyFrames_[frame] = LoadSkinPixmap(skinFolder(), "jdt" + std::to_string(frame + 1) + ".bmp");
+  }
+}
+
+void CKeyvaneDlg::ShowMainWindow() {
+  if (!session_.Connection().Present()) {
+    prompt_.Message(Text("MAIN_NO_DEVICE_PROMPT"));
+    return;
+  }
+  setWindowFlag(Qt::Tool, false);  // a taskbar button while it is shown
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void CKeyvaneDlg::Exit() {
+  hide();
+  CloseMainWindow();
+  emit exitRequested();
+}
+
+void CKeyvaneDlg::CloseMainWindow() {
+  if (closed_) return;
+  closed_ = true;
+  if (about_ != nullptr) about_->close();
+  registry_.CloseAll();
+  namedEvents_.Close();
+  if (tray_) tray_->Remove();
+  SetApplyPending(false);
+  // Watchers waiting for this thread are released before they are stopped.
+  adapter_.StopRunning();
+  session_.StopWatchers();
+}
+
+void CKeyvaneDlg::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+      event->accept();  // neither closes nor presses anything
+      return;
+    case Qt::Key_F1:
+      OpenHelp();
+      return;
+    default:
+      CBaseDialog::keyPressEvent(event);
+  }
+}
+
+void CKeyvaneDlg::closeEvent(QCloseEvent* event) {
+  // Closing from the window manager hides, as Cancel does; only Exit ends the program.
+  event->ignore();
+  hide();
+}
+
+void CKeyvaneDlg::SetTrayState(int iconId) {
+  trayIconId_ = iconId;
+  if (tray_) tray_->SetIconId(iconId);
+  UpdateStatus();
+}
+
+void CKeyvaneDlg::StartBusy() {
+  if (busy_ == nullptr) return;
+  busyFrame_ = 0;
+  busy_->setPixmap(busyFrames_[0]);
+  busy_->show();
+  busyTimer_.start();
+}
+
+void CKeyvaneDlg::StopBusy() {
+  busyTimer_.stop();
+  if (busy_ != nullptr) busy_->hide();
+}
+
+void CKeyvaneDlg::OnKeyViewShown(int profile) {
+  if (profile >= 0) shownProfile_ = profile;
+  const int active = session_.Connection().CachedActiveProfile();
+  if (active >= 0 && active <= 2) {
+    const int ids[3] = {control::kProfile1, control::kProfile1 + 1, control::kProfile1 + 2};
+    SetCheckedAmong(ids, 3, active);
+  }
+  colourKeysMode_ = true;  // a new bank starts in function-keys mode
+  ToggleColourKeysMode();
+  RefreshKeyboardView();
+  SetApplyPending(session_.Profiles().ApplyPending());
+  UpdateStatus();
+}
+
+void CKeyvaneDlg::OnLightingShown() {
+  const int rate = session_.Lighting().State().reportRateIndex;
+  SetCheckedAmong(control::kReportRates.data(), 4, rate);
+  RefreshKeyboardView();
+  UpdateStatus();
+  if (!toldWhy_ && session_.LastArrivalReload() != ReloadOutcome::kFromKeyboard && session_.Connection().Present()) {
+    toldWhy_ = true;
+    // Told once the watcher that brought the keyboard has gone on.
+    QTimer::singleShot(0, this, &CKeyvaneDlg::TellWhyDefaultImage);
+  }
+}
+
+void CKeyvaneDlg::TellWhyDefaultImage() {
+  prompt_.Message(DefaultImageNotice(session_.LastArrivalReload(), session_.Profiles().WorkingFile(),
+                                     LanguageSection(session_.Paths()) == "CHINESE"));
+}
+
+bool CKeyvaneDlg::ConfirmApplyOverDefaultImage() {
+  if (!session_.Connection().Present() || session_.LastArrivalReload() == ReloadOutcome::kFromKeyboard) return true;
+  return prompt_.AskYesNo(ApplyOverDefaultQuestion(LanguageSection(session_.Paths()) == "CHINESE"));
+}
+
+QString CKeyvaneDlg::StatusText() const {
+  const bool chinese = LanguageSection(session_.Paths()) == "CHINESE";
+  QString state;
+  if (!session_.Connection().Present()) {
+    state = chinese ? QStringLiteral("未连接键盘") : QStringLiteral("no keyboard");
+  } else if (options_.simulated) {
+    state = chinese ? QStringLiteral("模拟键盘") : QStringLiteral("simulated");
+  } else {
+    state = chinese ? QStringLiteral("已连接") : QStringLiteral("connected");
+  }
+  const int profile = session_.Connection().CachedActiveProfile();
+  QString text = state;
+  if (profile >= 0 && session_.Connection().Present()) {
+    text = (chinese ? QStringLiteral("配置 %1").arg(profile + 1) : QStringLiteral("Profile %1").arg(profile + 1)) +
+           QStringLiteral("  ·  ") + state;
+  }
+  return text;
+}
+
+void CKeyvaneDlg::UpdateStatus() {
+  if (CPngButton* version = Control(control::kVersion)) {
+    version->setText(StatusText());
+    version->update();
+  }
+}
+
+}  // namespace keyvane

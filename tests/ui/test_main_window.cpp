@@ -1,0 +1,287 @@
+// The main window on the simulated keyboard: showing and hiding, the keyboard picture, and the
+// commands that reach the keyboard, checked on the keyboard's own bytes.
+#include <QDialog>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "keyboard_data/key_codes.h"
+#include "ui/main/about_dlg.h"
+#include "ui/main/key_button_table.h"
+#include "ui_session_fixture.h"
+
+using namespace keyvane;
+using keyvane::testing::UiSession;
+
+Q_DECLARE_METATYPE(keyvane::KeyContext)
+
+namespace {
+
+constexpr int kKeyA = 1058;
+constexpr int kG1 = 1000;
+constexpr int kG3 = 1002;
+
+// Counts how often a widget is shown.
+class ShowCounter : public QObject {
+ public:
+  explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int shows = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) ++shows;
+    return false;
+  }
+};
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { qRegisterMetaType<KeyContext>(); }
+
+  void keyboardPresentAtStartShowsTheWindowOnce() {
+    UiSession ui;
+    ShowCounter counter(ui.window.get());
+    QVERIFY(ui.StartAndWaitForArrival());
+    QTRY_VERIFY(ui.window->isVisible());
+    QTest::qWait(200);  // nothing else may open it again
+    QCOMPARE(counter.shows, 1);
+    QVERIFY(ui.prompt.messages.empty());
+  }
+
+  void startInTrayKeepsTheWindowHidden() {
+    SessionOptions options;
+    options.startInTray = true;
+    UiSession ui(options);
+    QVERIFY(ui.StartAndWaitForArrival());
+    QTest::qWait(100);
+    QVERIFY(!ui.window->isVisible());
+  }
+
+  void openWithoutKeyboardSaysSoAndStaysHidden() {
+    UiSession ui({}, /*plugged=*/false);
+    ui.window->Initialise();
+    QTRY_VERIFY(ui.session->Connection().StartupDone());
+    ui.window->ShowMainWindow();
+    QVERIFY(!ui.window->isVisible());
+    QCOMPARE(ui.prompt.messages.size(), size_t{1});
+    QCOMPARE(ui.prompt.messages[0], ui.texts.Get("MAIN_NO_DEVICE_PROMPT"));
+  }
+
+  void removalHidesTheWindowAndClosesEditors() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    QTRY_VERIFY(ui.window->isVisible());
+    auto* editor = new QDialog(ui.window.get());
+    editor->show();
+    ui.registry.Opened(Editor::KeyAssignment, editor);
+    ui.keyboard.Unplug();
+    QTRY_VERIFY(!ui.window->isVisible());
+    QTRY_VERIFY(!editor->isVisible());
+    QVERIFY(!ui.registry.IsOpen(Editor::KeyAssignment));
+  }
+
+  void clickingAKeyAsksToEditItsRecord_data() {
+    QTest::addColumn<int>("controlId");
+    QTest::addColumn<int>("record");
+    QTest::addColumn<bool>("macroOnly");
+    QTest::newRow("G3") << kG3 << 258 << false;
+    QTest::newRow("A") << kKeyA << IndexOfCode(0x01E) << false;
+    QTest::newRow("G9 macro only") << 1143 << 264 << true;
+  }
+
+  void clickingAKeyAsksToEditItsRecord() {
+    QFETCH(int, controlId);
+    QFETCH(int, record);
+    QFETCH(bool, macroOnly);
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    QSignalSpy spy(ui.window.get(), &CKeyvaneDlg::editKeyRequested);
+    QTest::mouseClick(ui.window->KeyButton(controlId), Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    const auto context = spy.at(0).at(0).value<KeyContext>();
+    QCOMPARE(context.record, record);
+    QCOMPARE(context.controlId, controlId);
+    QCOMPARE(context.macroOnly, macroOnly);
+  }
+
+  void aKeyClickHandlerTakesTheClick() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    QSignalSpy spy(ui.window.get(), &CKeyvaneDlg::editKeyRequested);
+    int taken = 0;
+    ui.window->SetKeyClickHandler([&taken](int) { return ++taken > 0; });
+    QTest::mouseClick(ui.window->KeyButton(kKeyA), Qt::LeftButton);
+    QCOMPARE(taken, 1);
+    QCOMPARE(spy.count(), 0);
+  }
+
+  void colourKeysModeTogglesTheFlagOfTheRightRecord() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    const int profile = ui.keyboard.ActiveProfile();
+    QSignalSpy spy(ui.window.get(), &CKeyvaneDlg::editKeyRequested);
+    QTest::mouseClick(ui.Button(control::kSwitch), Qt::LeftButton);
+    QVERIFY(ui.window->ColourKeysMode());
+    QCOMPARE(ui.Button(control::kSwitch)->text(), QString::fromStdString(ui.texts.Get("MAIN_SWITCH_COLOR_TEXT")));
+    // G1 shares the flag of A, the first key of the table (record 0).
+    QTest::mouseClick(ui.window->KeyButton(kG1), Qt::LeftButton);
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(ui.Record(profile, 0).colourFlag, 1u);
+    QCOMPARE(ui.Record(profile, 256).colourFlag, 0u);
+    QCOMPARE(ui.window->KeyButton(kKeyA)->CurrentLook(), ui.window->KeyButton(kG1)->CurrentLook());
+    QVERIFY(ui.Button(control::kApply)->isEnabled());
+    QTest::mouseClick(ui.window->KeyButton(kKeyA), Qt::LeftButton);
+    QCOMPARE(ui.Record(profile, 0).colourFlag, 0u);
+    QTest::mouseClick(ui.Button(control::kSwitch), Qt::LeftButton);
+    QCOMPARE(ui.Button(control::kSwitch)->text(), QString::fromStdString(ui.texts.Get("MAIN_SWITCH_FUNCTION_TEXT")));
+  }
+
+  void aSetKeyIsCheckedAndSaysWhatItDoes() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    const int profile = ui.keyboard.ActiveProfile();
+    QVERIFY(ui.session->Profiles().AssignKey(profile, IndexOfCode(0x01E), AssignmentKind::kSingleKey, 0, 0x030));
+    QVERIFY(ui.session->Profiles().AssignKey(profile, IndexOfCode(0x030), AssignmentKind::kDisabled, 0, 0));
+    ui.window->RefreshKeyboardView();
+    CPngButton* a = ui.window->KeyButton(kKeyA);
+    QVERIFY(a->IsChecked());
+    QCOMPARE(a->TooltipText(), QString::fromStdString("A" + ui.texts.Get("KEY_PROMPT_SET") +
+                                                      ui.texts.Get("KEY_PROMPT_SINGLE") + "B)"));
+    CPngButton* b = ui.window->KeyButton(1075);
+    QVERIFY(b->IsChecked());
+    QCOMPARE(b->TooltipText(), QString::fromStdString("B" + ui.texts.Get("KEY_PROMPT_SET")));
+    QVERIFY(!ui.window->KeyButton(1073)->IsChecked());
+    QCOMPARE(ui.window->KeyButton(1073)->TooltipText(), QStringLiteral("C"));
+  }
+
+  void aReportRateButtonWritesByte15OfTheActiveProfile() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    const int profile = ui.keyboard.ActiveProfile();
+    QTest::mouseClick(ui.Button(control::kReportRates[2]), Qt::LeftButton);
+    QCOMPARE(int(ui.keyboard.LightingRecord(profile)[15]), 2);
+    QVERIFY(ui.Button(control::kReportRates[2])->IsChecked());
+    QVERIFY(!ui.Button(control::kReportRates[0])->IsChecked());
+  }
+
+  void restoreDefaultAnsweredNoStillWritesPresetColour0() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    const int profile = ui.keyboard.ActiveProfile();
+    const int position = ui.session->Connection().Geometry().lightingParamPosition;
+    QVERIFY(ui.session->Lighting().SetPresetColour(2));
+    QCOMPARE(int(ui.keyboard.LightingRecord(profile)[static_cast<size_t>(position)]), 2);
+    QVERIFY(ui.session->Profiles().AssignKey(profile, IndexOfCode(0x01E), AssignmentKind::kDisabled, 0, 0));
+    ui.prompt.answers = {false};
+    QTest::mouseClick(ui.Button(control::kDefault), Qt::LeftButton);
+    QCOMPARE(ui.prompt.questions.size(), size_t{1});
+    QCOMPARE(int(ui.keyboard.LightingRecord(profile)[static_cast<size_t>(position)]), 0);
+    QCOMPARE(ui.Record(profile, IndexOfCode(0x01E)).kind, uint16_t(AssignmentKind::kDisabled));  // No keeps the keys
+  }
+
+  void restoreDefaultAnsweredYesClearsEveryKeyAndApplies() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    const int profile = ui.keyboard.ActiveProfile();
+    QVERIFY(ui.session->Profiles().AssignKey(profile, IndexOfCode(0x01E), AssignmentKind::kDisabled, 0, 0));
+    QVERIFY(ui.window->Apply());
+    const std::vector<uint8_t> disabled = ui.keyboard.KeyTable(profile);
+    ui.prompt.answers = {true};
+    QTest::mouseClick(ui.Button(control::kDefault), Qt::LeftButton);
+    QCOMPARE(ui.Record(profile, IndexOfCode(0x01E)).kind, uint16_t(AssignmentKind::kDefault));
+    QVERIFY(ui.keyboard.KeyTable(profile) != disabled);
+    QVERIFY(!ui.Button(control::kApply)->isEnabled());
+  }
+
+  void importOfABadFileSaysSoAndChangesNothing() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    const std::string bad = ui.folder.path().toStdString() + "/bad.fwc";
+    std::ofstream(bad) << "not a profile file";
+    const std::vector<uint8_t> before[3] = {ui.keyboard.KeyTable(0), ui.keyboard.KeyTable(1), ui.keyboard.KeyTable(2)};
+    const auto groups = ui.keyboard.WriteGroups();
+    ui.prompt.files = {bad};
+    ui.window->ImportProfileFile();
+    QCOMPARE(ui.prompt.messages.size(), size_t{1});
+    QCOMPARE(ui.prompt.messages[0], ui.texts.Get("MAIN_PROMPT_INPORT"));
+    for (int p = 0; p < 3; ++p) QCOMPARE(ui.keyboard.KeyTable(p), before[p]);
+    QCOMPARE(ui.keyboard.WriteGroups().completed, groups.completed);
+  }
+
+  void exportWritesAllFourBanksAndImportBringsThemBack() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    for (int bank = 0; bank < 4; ++bank) {
+      QVERIFY(ui.session->Profiles().AssignKey(bank, IndexOfCode(0x01E + bank), AssignmentKind::kDisabled, 0, 0));
+    }
+    const std::string file = ui.folder.path().toStdString() + "/all.fwc";
+    ui.prompt.files = {file};
+    ui.window->ExportProfileFile();
+    QVERIFY(QFile::exists(QString::fromStdString(file)));
+    for (int bank = 0; bank < 4; ++bank) {
+      QVERIFY(ui.session->Profiles().AssignKey(bank, IndexOfCode(0x01E + bank), AssignmentKind::kDefault, 0, 0));
+    }
+    ui.prompt.files = {file};
+    ui.window->ImportProfileFile();
+    QVERIFY(ui.prompt.messages.empty());
+    for (int bank = 0; bank < 4; ++bank) {
+      QCOMPARE(ui.Record(bank, IndexOfCode(0x01E + bank)).kind, uint16_t(AssignmentKind::kDisabled));
+    }
+  }
+
+  void enterAndEscapeDoNothing() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    QTRY_VERIFY(ui.window->isVisible());
+    const int profile = ui.keyboard.ActiveProfile();
+    QVERIFY(ui.session->Profiles().AssignKey(profile, IndexOfCode(0x01E), AssignmentKind::kDisabled, 0, 0));
+    ui.window->SetApplyPending(true);
+    const uint64_t groups = ui.keyboard.WriteGroups().completed;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(ui.window.get(), key);
+    QVERIFY(ui.window->isVisible());
+    QCOMPARE(ui.keyboard.WriteGroups().completed, groups);
+    QVERIFY(ui.session->Profiles().ApplyPending());
+  }
+
+  // The working file cannot be written: the window says why it shows factory
+  // settings, and asks before an Apply would send them over the keyboard's own keys.
+  void aDefaultImageIsExplainedAndApplyOverItAsksFirst() {
+    UiSession ui;
+    ui.writer.refuse = true;
+    QVERIFY(ui.StartAndWaitForArrival());
+    QCOMPARE(ui.session->LastArrivalReload(), ReloadOutcome::kWorkingFileNotWritable);
+    QTRY_COMPARE(ui.prompt.messages.size(), size_t{1});
+    QVERIFY(ui.prompt.messages[0].find(ui.session->Profiles().WorkingFile()) != std::string::npos);
+    const int profile = ui.keyboard.ActiveProfile();
+    const std::vector<uint8_t> before = ui.keyboard.KeyTable(profile);
+    QVERIFY(ui.session->Profiles().AssignKey(profile, IndexOfCode(0x01E), AssignmentKind::kDisabled, 0, 0));
+    ui.window->SetApplyPending(true);
+    ui.prompt.answers = {false};
+    QTest::mouseClick(ui.Button(control::kApply), Qt::LeftButton);
+    QCOMPARE(ui.prompt.questions.size(), size_t{1});
+    QCOMPARE(ui.keyboard.KeyTable(profile), before);
+    QVERIFY(ui.Button(control::kApply)->isEnabled());
+    QCOMPARE(ui.prompt.messages.size(), size_t{1});  // told once
+  }
+
+  void twoAboutRequestsLeaveOneAboutBox() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    ui.window->OpenAbout();
+    QDialog* first = ui.window->About();
+    ui.window->OpenAbout();
+    QCOMPARE(ui.window->About(), first);
+    QVERIFY(first != nullptr && first->isVisible());
+  }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
