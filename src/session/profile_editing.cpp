@@ -142,6 +142,10 @@ MacroDeleteOutcome ProfileEditing::DeleteMacro(size_t position) {
   return MacroDeleteOutcome::kDeleted;
 }
 
+bool ProfileEditing::ConfirmMacroRemoval(const MacroRecord& macro) {
+  return MacroInUse(working_, macro, macroDeleted_, prompt_, texts_);
+}
+
 MacroMemoryUse ProfileEditing::MacroMemory(const std::vector<MacroRecord>& macros) const {
   return MacroMemoryOf(macros, connection_.MacroCapacity());
 }

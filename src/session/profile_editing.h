@@ -100,6 +100,9 @@ class ProfileEditing {
   // their default.
   MacroDeleteOutcome DeleteMacro(size_t position);
 
+  // An editor removing `macro` from its copy of the list: true when no committed key plays it or
+  // the user agreed; keys that play it then go back to their default at the next CommitMacros.
+  bool ConfirmMacroRemoval(const MacroRecord& macro);
   // How much of the keyboard's macro area `macros` would take, decided as a download decides.
   MacroMemoryUse MacroMemory(const std::vector<MacroRecord>& macros) const;
 
