@@ -6,6 +6,7 @@
 
 #include "device/device_commands.h"
 #include "keyboard_data/macro_area.h"
+#include "keyboard_data/macro_memory.h"
 #include "keyboard_data/profile_set.h"
 #include "keyboard_data/profile_store.h"
 #include "shell/language_texts.h"
@@ -38,13 +39,13 @@ bool Download(ProfileSet& download, const DownloadRequest& request, bool& macroD
   if (!download.image) return false;
   const bool allProfiles = request.allProfiles || macroDeleted;
 
-  const MacroSizes sizes = MacroAreaSizes(download.macros);
-  if (sizes.withoutNames > request.macroCapacity) {
+  const MacroMemoryUse memory = MacroMemoryOf(download.macros, request.macroCapacity);
+  if (!memory.fits) {
     channel.prompt.Message(channel.texts.Get("EXTRA_MACRO_TOO_LONG"));
     return false;
   }
-  const bool names = sizes.withNames <= request.macroCapacity;
-  const size_t areaSize = names ? sizes.withNames : sizes.withoutNames;
+  const bool names = memory.names;
+  const size_t areaSize = memory.Used();
 
   std::vector<int> profiles;
   if (allProfiles) {

@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "keyboard_data/macro_area.h"
 #include "keyboard_data/macro_references.h"
+#include "session/edit_step_names.h"
 
 namespace keyvane {
 
@@ -48,16 +52,21 @@ std::string ProfileEditing::WorkingFile() const { return WorkingFilePath(paths_)
 
 bool ProfileEditing::AssignKey(int profile, int keyIndex, AssignmentKind kind, uint16_t extra, uint32_t value,
                                std::string_view text) {
+  std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  const EditCapture capture(working_, false);
   if (!SetAssignment(working_, profile, keyIndex, kind, extra, value, text)) return false;
+  Remember(capture, AssignmentStepName(keyIndex, *RecordOf(working_, profile, keyIndex), working_, texts_));
   applyPending_ = true;
   return true;
 }
 
 void ProfileEditing::SetMacroCycles(uint32_t number, uint8_t cycles) {
   std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  const EditCapture capture(working_, true);
   for (MacroRecord& macro : working_.macros) {
     if (macro.number == number) macro.cycles = cycles;
   }
+  Remember(capture, "macro cycles " + std::to_string(cycles));
   applyPending_ = true;
 }
 
@@ -72,9 +81,12 @@ std::optional<bool> ProfileEditing::ToggleColourFlag(int profile, int record) {
 
 void ProfileEditing::ClearKeys(int profile, const std::vector<int>& keyIndexes) {
   std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  const EditCapture capture(working_, false);
   for (const int index : keyIndexes) {
     if (KeyAssignment* record = RecordOf(working_, profile, index)) *record = KeyAssignment{};
   }
+  Remember(capture, keyIndexes.size() == 1 ? AssignmentStepName(keyIndexes[0], KeyAssignment{}, working_, texts_)
+                                           : "keys \u2192 default");
   applyPending_ = true;
 }
 
@@ -96,6 +108,7 @@ MacroAddResult ProfileEditing::AddMacro(MacroRecord& macro) {
   for (uint16_t number = 1; number <= kMaxMacros && macro.number == 0; ++number) {
     if (!taken[number]) macro.number = number;
   }
+  const EditCapture capture(working_, true);
   working_.macros.push_back(macro);
   result.bytesNeeded = MacroAreaSizes(working_.macros).withoutNames;
   if (result.bytesNeeded > connection_.MacroCapacity()) {
@@ -103,6 +116,7 @@ MacroAddResult ProfileEditing::AddMacro(MacroRecord& macro) {
     result.outcome = MacroAddOutcome::kNoRoom;
     return result;
   }
+  Remember(capture, "add macro " + name);
   applyPending_ = true;
   result.outcome = MacroAddOutcome::kAdded;
   return result;
@@ -110,11 +124,13 @@ MacroAddResult ProfileEditing::AddMacro(MacroRecord& macro) {
 
 bool ProfileEditing::CommitMacros(std::vector<MacroRecord> macros) {
   std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  const EditCapture capture(working_, true);
   working_.macros.swap(macros);
   // Repaired while the editor's new macros are still marked: a key must not play a new macro just
   // because it took a freed number.
   const bool repaired = RepairMacroReferences(working_);
   for (MacroRecord& macro : working_.macros) macro.newFlag = 0;
+  Remember(capture, "macros");
   if (repaired) applyPending_ = true;
   return repaired;
 }
@@ -125,11 +141,69 @@ MacroDeleteOutcome ProfileEditing::DeleteMacro(size_t position) {
   if (!MacroInUse(working_, working_.macros[position], macroDeleted_, prompt_, texts_)) {
     return MacroDeleteOutcome::kDeclined;
   }
+  const EditCapture capture(working_, true);
+  const std::string name = MacroName(working_.macros[position]);
   working_.macros.erase(working_.macros.begin() + static_cast<std::ptrdiff_t>(position));
   // Keys that played it go back to their default instead of playing the macro now first.
   (void)RepairMacroReferences(working_);
+  Remember(capture, "delete macro " + name);
   applyPending_ = true;
   return MacroDeleteOutcome::kDeleted;
+}
+
+bool ProfileEditing::ConfirmMacroRemoval(const MacroRecord& macro) {
+  return MacroInUse(working_, macro, macroDeleted_, prompt_, texts_);
+}
+
+MacroMemoryUse ProfileEditing::MacroMemory(const std::vector<MacroRecord>& macros) const {
+  return MacroMemoryOf(macros, connection_.MacroCapacity());
+}
+
+void ProfileEditing::Remember(const EditCapture& capture, std::string name) {
+  if (std::optional<EditStep> step = capture.Finish(working_, std::move(name))) history_.Record(std::move(*step));
+}
+
+void ProfileEditing::ForgetHistory() {
+  std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  history_.Clear();
+}
+
+bool ProfileEditing::CanUndo() const {
+  std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  return history_.CanUndo();
+}
+
+bool ProfileEditing::CanRedo() const {
+  std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  return history_.CanRedo();
+}
+
+std::string ProfileEditing::UndoName() const {
+  std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  return history_.UndoName();
+}
+
+std::string ProfileEditing::RedoName() const {
+  std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  return history_.RedoName();
+}
+
+bool ProfileEditing::Undo() {
+  std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  const EditStep* step = history_.Undo();
+  if (!step) return false;
+  RestoreState(working_, step->before);
+  applyPending_ = !history_.AtApplied();
+  return true;
+}
+
+bool ProfileEditing::Redo() {
+  std::lock_guard<std::recursive_mutex> lock(working_.lock);
+  const EditStep* step = history_.Redo();
+  if (!step) return false;
+  RestoreState(working_, step->after);
+  applyPending_ = !history_.AtApplied();
+  return true;
 }
 
 }  // namespace keyvane

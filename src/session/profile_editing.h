@@ -11,10 +11,12 @@
 
 #include "keyboard_data/download.h"
 #include "keyboard_data/file_writer.h"
+#include "keyboard_data/macro_memory.h"
 #include "keyboard_data/macro_record.h"
 #include "keyboard_data/profile_image.h"
 #include "keyboard_data/profile_set.h"
 #include "keyboard_data/profile_store.h"
+#include "session/edit_history.h"
 #include "session/keyboard_connection.h"
 #include "session/main_window_events.h"
 #include "session/profile_menu.h"
@@ -102,6 +104,24 @@ class ProfileEditing {
   // their default.
   MacroDeleteOutcome DeleteMacro(size_t position);
 
+  // An editor removing `macro` from its copy of the list: true when no committed key plays it or
+  // the user agreed; keys that play it then go back to their default at the next CommitMacros.
+  bool ConfirmMacroRemoval(const MacroRecord& macro);
+  // How much of the keyboard's macro area `macros` would take, decided as a download decides.
+  MacroMemoryUse MacroMemory(const std::vector<MacroRecord>& macros) const;
+
+  // ---- undo and redo of the edits above ----
+
+  // Each edit that changed the working set is one step; reloading the set from the keyboard or a
+  // file forgets them. Stepping back to the state the keyboard was last given clears ApplyPending.
+  bool CanUndo() const;
+  bool CanRedo() const;
+  // What the next undo or redo would take back or do again ("A → key B"); empty when nothing.
+  std::string UndoName() const;
+  std::string RedoName() const;
+  bool Undo();
+  bool Redo();
+
   // ---- the keyboard and files ----
 
   // Saves the working set and downloads it. True when nothing was pending or both steps succeeded.
@@ -132,6 +152,10 @@ class ProfileEditing {
 
  private:
   DownloadRequest Request(bool allProfiles);
+  // Keeps the edit since `capture` as one undo step (the working lock held).
+  void Remember(const EditCapture& capture, std::string name);
+  // The working set was replaced as a whole: its history starts again.
+  void ForgetHistory();
 
   KeyboardConnection& connection_;
   const AppPaths& paths_;
@@ -149,6 +173,7 @@ class ProfileEditing {
   std::atomic<bool> applyPending_{false};
   bool askingToSave_ = false;
   ProfileMenu profileMenu_;
+  EditHistory history_;  // guarded by the working lock
 };
 
 }  // namespace keyvane

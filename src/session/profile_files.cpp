@@ -32,6 +32,7 @@ ReloadOutcome ProfileEditing::ReloadFromKeyboard(bool keepApplyPending) {
       FreeWorking(working_);
       (void)CreateDefaultWorking(working_);
     }
+    history_.Clear();
     window_.ShowKeyView(profile);
   }
   if (!keepApplyPending) applyPending_ = false;
@@ -43,6 +44,7 @@ ImportOutcome ProfileEditing::Import(const std::string& path) {
   const ImportOutcome outcome =
       ImportFile(path, working_, download_, Request(true), macroDeleted_, channel, paths_, writer_);
   if (outcome.valid) {
+    ForgetHistory();
     applyPending_ = false;
     ShowProfile(-1);
   }

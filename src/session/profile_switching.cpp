@@ -51,7 +51,10 @@ bool ProfileEditing::Apply(ApplyScope scope) {
     if (!savedToFile) prompt_.Message(FormatWithText(texts_.Get("PROFILE_SAVE_ERROR"), WorkingFile()));
     done = savedToFile && downloaded;
     // A failed save or download keeps Apply enabled so the user can try again.
-    if (done) applyPending_ = false;
+    if (done) {
+      applyPending_ = false;
+      history_.MarkApplied();
+    }
   }
   window_.ApplyProgressStop();
   return done;
@@ -77,6 +80,7 @@ bool ProfileEditing::SwitchProfile(int profile) {
         if (connection_.ActiveProfile() >= 0) {
           std::lock_guard<std::recursive_mutex> lock(working_.lock);
           (void)LoadFile(WorkingFile(), working_);
+          history_.Clear();
         }
       }
     }

@@ -148,6 +148,8 @@ std::vector<Control> CompositeControls() {
       {"FUNC_MACRO_RECORD_DELAY2", {366, 300, 100, 24}, Style::Placed},
       {"FUNC_MACRO_CYCLES_PROMPT", {470, 300, 58, 24}, Style::Placed},
       {"FUNC_MACRO_CYCLES", {532, 300, 36, 24}, Style::Placed},
+      // The macro memory meter, left of Apply below the page.
+      {"FUNC_MACRO_MEMORY", {16, 356, 236, 28}, Style::Placed},
       {"CONTROL_OK", {376, 352, 100, 36}, Style::Push},
       {"CONTROL_CANCEL", {484, 352, 100, 36}, Style::Push},
   };

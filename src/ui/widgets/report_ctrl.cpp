@@ -41,6 +41,7 @@ class ReportEditDelegate : public QStyledItemDelegate {
       editor = new CComboBox4ListCtrl(found->second.choices, parent);
     }
     list_.editor_ = editor;
+    emit list_.editStarted(index.row(), index.column());
     return editor;
   }
 

@@ -75,6 +75,8 @@ class CReportCtrl : public QTreeWidget {
  signals:
   void checkChanged(int row, bool checked);
   void itemEdited(int row, int column, const QString& text);
+  // An in-place editor opened over the cell.
+  void editStarted(int row, int column);
 
  private:
   friend class ReportEditDelegate;

@@ -1,0 +1,18 @@
+#pragma once
+
+// The names the undo and redo entries give a step: which key now does what ("A → key B").
+#include <string>
+
+namespace keyvane {
+
+class LanguageTexts;
+struct KeyAssignment;
+struct ProfileSet;
+
+// Name of a key assignment record's key (records 256–273 are the G keys).
+std::string RecordKeyLabel(int keyIndex, const LanguageTexts& texts);
+// "A → key B": the key and what `assignment` makes it do; `set` names macros (its lock held).
+std::string AssignmentStepName(int keyIndex, const KeyAssignment& assignment, const ProfileSet& set,
+                               const LanguageTexts& texts);
+
+}  // namespace keyvane
