@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace keyvane {
@@ -13,6 +14,20 @@ class Prompt {
   virtual void Message(const std::string& text) = 0;
   // A Yes/No question with No as the default answer; true for Yes.
   virtual bool AskYesNo(const std::string& text) = 0;
+
+  // File choosers: the chosen file's path, or nothing when the user cancelled. `filter` lists the
+  // choices as "Name (*.ext);;Other (*)"; `folder` is where the chooser starts and may end in a
+  // suggested file name. Front ends without a chooser answer as if the user cancelled.
+  virtual std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter,
+                                                    const std::string& folder) {
+    (void)title, (void)filter, (void)folder;
+    return std::nullopt;
+  }
+  virtual std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& filter,
+                                                    const std::string& folder) {
+    (void)title, (void)filter, (void)folder;
+    return std::nullopt;
+  }
 };
 
 }  // namespace keyvane
