@@ -143,6 +143,12 @@ bool ProfileList::StoreRows(const std::vector<ProfileRow>& rows) {
 }
 
 ProfileListApply ProfileList::Apply(const std::vector<ProfileRow>& rows, int checkedRow) {
+  // Making a profile the one in use rebuilds the working set: edits of the main window that were
+  // not applied are offered to be applied first, as at every profile switch.
+  if (profiles_.ApplyPending() && prompt_.AskYesNo(texts_.Get("PROFILE_SELECT_PROMPT"))) {
+    // Every profile is sent: the working set is read back from the keyboard afterwards.
+    (void)profiles_.Apply(ApplyScope::kAllProfiles);  // a failure has told the user; the list goes on
+  }
   if (!StoreRows(rows)) {
     prompt_.Message(FormatWithText(texts_.Get("PROFILE_SAVE_ERROR"), paths_.settingsFile));
     return ProfileListApply::kSettingsNotSaved;

@@ -53,7 +53,8 @@ class ProfileList {
 
   // Stores the rows and makes the checked one (-1: none) the profile in use: a keyboard profile
   // becomes the keyboard's active profile and the working set is read again from it; a listed
-  // file is imported into the keyboard.
+  // file is imported into the keyboard. Unapplied edits of the working set are offered to be
+  // applied first; otherwise they are dropped with the old working set.
   ProfileListApply Apply(const std::vector<ProfileRow>& rows, int checkedRow);
 
  private:

@@ -158,7 +158,8 @@ inline constexpr DirectLanguageKey kDirectLanguageKeys[] = {
     {"MACRO_KEYS_TISHI",         ""},
     {"MACRO_ACTION_TISHI",       ""},
     {"MACRO_DELAY_MS",           ""},
-    // Profile list: buttons, column headings, and the mark of a listed file that is gone.
+    // Profile list: title, buttons, column headings, and the mark of a listed file that is gone.
+    {"PROFILE_LIST_TITLE",       ""},
     {"PROFILE_LIST_ADD",         "添加"},
     {"PROFILE_LIST_LOAD",        "载入"},
     {"PROFILE_LIST_DELETE",      "删除"},
@@ -166,7 +167,10 @@ inline constexpr DirectLanguageKey kDirectLanguageKeys[] = {
     {"PROFILE_LIST_NAME",        "名称"},
     {"PROFILE_LIST_PATH",        "路径"},
     {"PROFILE_LIST_MISSING",     ""},
-    // Firmware update: choose the updater, start it, cancel, back up the profiles.
+    // Firmware update: title, the hint of an empty updater path, choose the updater, start it,
+    // cancel, back up the profiles.
+    {"UPDATE_TITLE",             ""},
+    {"UPDATE_NO_FILE",           ""},
     {"UPDATE_OPEN",              "Open"},
     {"UPDATE_START",             "更新"},
     {"UPDATE_CANCEL",            "取消更新"},

@@ -223,6 +223,22 @@ TEST_F(ProfileListTest, ApplyMakesTheCheckedKeyboardProfileActive) {
   }
 }
 
+TEST_F(ProfileListTest, UnappliedEditsAreOfferedToBeAppliedBeforeTheProfileChanges) {
+  for (const bool save : {false, true}) {
+    SCOPED_TRACE(save ? "Yes" : "No");
+    ASSERT_TRUE(session->Profiles().AssignKey(1, IndexOfCode(kKeyA), AssignmentKind::kSingleKey, 0, kKeyB));
+    session->Profiles().MarkModified();
+    prompt.questions.clear();
+    prompt.answers = {save};
+    ASSERT_EQ(list->Apply(list->ReadRows(), 0), ProfileListApply::kApplied);
+    EXPECT_EQ(prompt.questions, std::vector<std::string>{session->Texts().Get("PROFILE_SELECT_PROMPT")});
+    EXPECT_FALSE(session->Profiles().ApplyPending());
+    // Yes sent the edit of the profile that is not active too, so the reload reads it back; No
+    // dropped it.
+    EXPECT_EQ(KindInWorkingSet(1, kKeyA), save ? AssignmentKind::kSingleKey : AssignmentKind::kDefault);
+  }
+}
+
 TEST_F(ProfileListTest, ApplyOfACheckedFileGivesTheKeyboardItsProfiles) {
   const std::vector<uint8_t> before = Sim().KeyTable(0);
   ASSERT_TRUE(session->Profiles().AssignKey(0, IndexOfCode(kKeyA), AssignmentKind::kSingleKey, 0, kKeyB));
