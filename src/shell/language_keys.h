@@ -93,6 +93,8 @@ inline constexpr LoadedLanguageKey kLoadedLanguageKeys[] = {
     {"MAIN_SWITCH_COLOR_TEXT",        "Switch to the function keys mode"},
     {"MAIN_DEFAULT_MATRIX_PROMPT",    "Reads the default keyboard layout failure"},
     {"MAIN_NO_DEVICE_PROMPT",         "Device is not detected\uFF0Cthe key settings can not be displayed! "},
+    // Ours: a listed profile file is no longer there (%s = the file); it is never loaded.
+    {"PROFILE_FILE_MISSING",          "The profile file %s is no longer there. Load it again or delete it from the list."},
 };
 
 // Keys that windows read straight from the file (ReadLanguageKey) each time they fill their texts,
@@ -156,6 +158,23 @@ inline constexpr DirectLanguageKey kDirectLanguageKeys[] = {
     {"MACRO_KEYS_TISHI",         ""},
     {"MACRO_ACTION_TISHI",       ""},
     {"MACRO_DELAY_MS",           ""},
+    // Profile list: title, buttons, column headings, and the mark of a listed file that is gone.
+    {"PROFILE_LIST_TITLE",       ""},
+    {"PROFILE_LIST_ADD",         "添加"},
+    {"PROFILE_LIST_LOAD",        "载入"},
+    {"PROFILE_LIST_DELETE",      "删除"},
+    {"PROFILE_LIST_ACTIVE",      "激活"},
+    {"PROFILE_LIST_NAME",        "名称"},
+    {"PROFILE_LIST_PATH",        "路径"},
+    {"PROFILE_LIST_MISSING",     ""},
+    // Firmware update: title, the hint of an empty updater path, choose the updater, start it,
+    // cancel, back up the profiles.
+    {"UPDATE_TITLE",             ""},
+    {"UPDATE_NO_FILE",           ""},
+    {"UPDATE_OPEN",              "Open"},
+    {"UPDATE_START",             "更新"},
+    {"UPDATE_CANCEL",            "取消更新"},
+    {"UPDATE_BACKUP",            "备份"},
 };
 
 // The language file's own layout.

@@ -88,6 +88,8 @@ class SessionFixture : public ::testing::Test {
     paths.documentsFolder = folder.path() + "/";
     paths.userSkinFolder = folder.path() + "/Skins/";
     paths.userColourPrefix = std::string(KEYVANE_SOURCE_DIR) + "/resources/Skins/UserDengColor_";
+    paths.settingsFile = folder.path() + "/config/Keyvane_Tarsil/keyvane.ini";
+    paths.packageFolder = folder.path() + "/Package";
     session = std::make_unique<KeyvaneSession>(*keyboard, paths, TestTexts(), window, window, prompt,
                                                writerInUse ? *writerInUse : writer, options);
   }

@@ -1,7 +1,8 @@
 #pragma once
 
 // A prompt whose answers come from the test: every message and question is kept, and questions
-// are answered from a queue (No, the default answer, once the queue is empty).
+// are answered from a queue (No, the default answer, once the queue is empty). File choosers
+// answer from their own queue (cancelled once it is empty) and keep what they were asked.
 #include <deque>
 #include <optional>
 #include <string>
@@ -13,6 +14,11 @@ namespace keyvane::testing {
 
 class ScriptedPrompt : public Prompt {
  public:
+  struct FileRequest {
+    bool save = false;
+    std::string title, filter, folder;
+  };
+
   void Message(const std::string& text) override { messages.push_back(text); }
   bool AskYesNo(const std::string& text) override {
     questions.push_back(text);
@@ -21,29 +27,30 @@ class ScriptedPrompt : public Prompt {
     answers.pop_front();
     return answer;
   }
-  // File choosers take the next queued path; an empty queue cancels.
-  std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string&,
-                                            const std::string&) override {
-    return NextFile(title);
+  std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter,
+                                            const std::string& folder) override {
+    return NextFile({false, title, filter, folder});
   }
-  std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string&,
-                                            const std::string&) override {
-    return NextFile(title);
+  std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& filter,
+                                            const std::string& folder) override {
+    return NextFile({true, title, filter, folder});
   }
 
   std::vector<std::string> messages;
   std::vector<std::string> questions;
   std::deque<bool> answers;
   std::vector<std::string> fileChoosers;  // titles of the choosers shown
-  std::deque<std::string> files;
+  std::vector<FileRequest> fileRequests;
+  std::deque<std::optional<std::string>> files;  // the next answers; an empty queue cancels
 
  private:
-  std::optional<std::string> NextFile(const std::string& title) {
-    fileChoosers.push_back(title);
+  std::optional<std::string> NextFile(FileRequest request) {
+    fileChoosers.push_back(request.title);
+    fileRequests.push_back(std::move(request));
     if (files.empty()) return std::nullopt;
-    std::string path = files.front();
+    std::optional<std::string> answer = files.front();
     files.pop_front();
-    return path;
+    return answer;
   }
 };
 

@@ -179,6 +179,7 @@ std::vector<WindowImage> CompositeImages() {
 
 std::vector<Control> ProfileControls() {
   return {
+      {"CONTROL_TITLE", {56, 12, 440, 24}, Style::Placed},
       {"PROGRAM_LIST", {16, 60, 488, 228}, Style::Field},
       {"FUNC_ADD", {16, 304, 76, 36}, Style::Push},
       {"FUNC_LOAD", {98, 304, 76, 36}, Style::Push},
@@ -191,6 +192,7 @@ std::vector<Control> ProfileControls() {
 
 std::vector<Control> UpdateControls() {
   return {
+      {"CONTROL_TITLE", {56, 12, 400, 24}, Style::Placed},
       {"CONTROL_UPStatic", {16, 64, 352, 32}, Style::Field},
       {"CONTROL_UPCombox", {16, 104, 352, 32}, Style::Placed},
       {"CONTROL_OPENButton", {376, 64, 88, 32}, Style::Push},

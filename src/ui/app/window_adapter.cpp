@@ -43,6 +43,8 @@ bool WindowAdapter::AskYesNo(const std::string& text) {
 }
 
 QString QtFileFilter(const std::string& filter) {
+  // Already in the chooser's own "Name (*.x);;Other (*)" form.
+  if (filter.find('|') == std::string::npos) return QString::fromStdString(filter);
   const QStringList parts = QString::fromStdString(filter).split('|', Qt::SkipEmptyParts);
   QStringList entries;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
