@@ -12,6 +12,7 @@
 #include "lighting/lighting_controls.h"
 #include "lighting/lighting_device.h"
 #include "lighting/lighting_session.h"
+#include "lighting/paint_stroke.h"
 #include "session/keyboard_connection.h"
 #include "shell/app_paths.h"
 
@@ -68,6 +69,10 @@ class LightingOperations {
     return keyvane::SetBaseColour(Link(), lighting_, colourFiles_, colour);
   }
   std::optional<Colour> PaintKey(KeyId key) { return keyvane::PaintKey(Link(), lighting_, colourFiles_, key); }
+  // A click or a drag stroke over the keyboard picture: the keys that changed go out in one write group.
+  std::optional<PaintedKeys> PaintKeys(const std::vector<KeyId>& keys) {
+    return keyvane::PaintKeys(Link(), lighting_, colourFiles_, keys);
+  }
 
   // The keyboard went back to its factory settings; see keyvane::HandleKeyboardReset.
   KeyboardResetOutcome HandleFactoryReset(const SwitchProfileFn& switchProfile);

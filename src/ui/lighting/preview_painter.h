@@ -1,0 +1,48 @@
+#pragma once
+
+// Puts the lighting onto the key buttons of the keyboard picture: a frame of the preview, the
+// stored colours of the custom effect, or the buttons' normal look. Only a button whose look
+// changes is touched, so a preview tick repaints just the keys whose colour moved on.
+#include <QColor>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "lighting/lighting_state.h"
+#include "lighting/preview_engine.h"
+
+namespace keyvane {
+
+class CPngButton;
+
+class PreviewPainter {
+ public:
+  using KeyButtonFn = std::function<CPngButton*(int controlId)>;
+  explicit PreviewPainter(KeyButtonFn keyButton) : keyButton_(std::move(keyButton)) {}
+
+  // Every control id of the picture the lighting colours: the 104 keys, G1–G9 and Fn.
+  static const std::vector<int>& LitControlIds();
+
+  void ShowFrame(const PreviewFrame& frame);
+  // Every button in the colour of its slot of the active profile's key colours.
+  void ShowStoredColours(const KeyColourTable& colours, int profile);
+  // Every button in colour mode with one colour (the start of a new effect).
+  void ShowAll(Colour colour);
+  // Every button back to its own look.
+  void ShowNormal();
+  // One button in a colour (painting).
+  void ShowKey(int controlId, Colour colour);
+  // How many buttons were touched since the last call, for the benchmark and the tests.
+  int TakeRepaintCount() { return std::exchange(repaints_, 0); }
+
+ private:
+  void SetLook(CPngButton* button, bool coloured, QColor colour);
+
+  KeyButtonFn keyButton_;
+  int repaints_ = 0;
+};
+
+QColor ToQColor(Colour colour);
+Colour FromQColor(const QColor& colour);
+
+}  // namespace keyvane

@@ -1,0 +1,229 @@
+// The lighting panel on a simulated keyboard: what each control writes, what it shows, and when
+// it writes nothing.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "lighting/lighting_device.h"
+#include "platform/ini_document.h"
+#include "support/lighting_panel_fixture.h"
+#include "ui/widgets/bitmap_slider.h"
+#include "ui/widgets/skin_color_btn.h"
+
+using namespace keyvane;
+using namespace keyvane::lighting_test;
+
+namespace {
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
+  std::vector<uint8_t> out;
+  for (int v : values) out.push_back(static_cast<uint8_t>(v));
+  return out;
+}
+
+void ExpectWrite(const Write& write, int command, int offset, const std::vector<uint8_t>& data) {
+  QCOMPARE(write.command, command);
+  QCOMPARE(write.offset, offset);
+  QCOMPARE(write.data, data);
+}
+
+void Choose(PanelRig& rig, int effect) {
+  const int entry = EntryOfEffectCode(rig.session->Lighting().State().entryMap, effect);
+  QVERIFY(entry >= 0);
+  rig.Control<QComboBox>("CONTROL_XGcombox")->setCurrentIndex(entry);
+}
+
+void TurnOn(PanelRig& rig) {
+  rig.panel->SetPanelEnabled(true);
+  QVERIFY(rig.panel->PanelEnabled());
+}
+
+QRect RectOf(const PanelRig& rig, const char* key) {
+  const SkinRect r = ReadSkinRect(rig.dialog->skin(), "BUTTONINFO", key);
+  return QRect(r.x, r.y, r.width, r.height);
+}
+
+}  // namespace
+
+class LightingPanelTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void choosingTheVerticalWaveWritesEffectMulticolourThenThePanelsFlag() {
+    PanelRig rig({1, 12, 20});
+    TurnOn(rig);
+    auto* effects = rig.Control<QComboBox>("CONTROL_XGcombox");
+    QCOMPARE(effects->count(), 3);
+    rig.TakeWrites();
+    effects->setCurrentIndex(1);
+    const std::vector<Write> writes = rig.TakeWrites();
+    QCOMPARE(PanelRig::Groups(writes), 2);
+    const std::vector<Write> data = PanelRig::DataOf(writes);
+    QCOMPARE(data.size(), size_t(3));
+    ExpectWrite(data[0], kCmdWriteBlock, 0, Bytes({12}));
+    ExpectWrite(data[1], kCmdWriteBlock, 4, Bytes({1}));
+    ExpectWrite(data[2], kCmdWriteBlock, 4, Bytes({rig.session->Lighting().State().multicolour ? 1 : 0}));
+    // The up/down pictures, at the places of the layout set of the vertical wave.
+    auto* first = rig.Control<PanelPicture>("CONTROL_BLFXLStaPic");
+    auto* second = rig.Control<PanelPicture>("CONTROL_BLFXRStaPic");
+    QVERIFY(first->PictureName().startsWith("up") && second->PictureName().startsWith("down"));
+    QCOMPARE(first->geometry(), RectOf(rig, "CONTROL_BLFXLStaPic3"));
+    QCOMPARE(second->geometry(), RectOf(rig, "CONTROL_BLFXRStaPic3"));
+    QCOMPARE(rig.Control<QWidget>("CONTROL_BLFXStatic")->geometry(), RectOf(rig, "CONTROL_BLFXStatic3"));
+    QVERIFY(first->isVisibleTo(rig.dialog.get()));
+    QVERIFY(!rig.Control<QWidget>("CONTROL_HXysButton")->isVisibleTo(rig.dialog.get()));
+  }
+
+  void speedSliderAtTheFarLeftWritesFourOnceOnly() {
+    PanelRig rig;
+    TurnOn(rig);
+    auto* speed = rig.Control<CBitmapSlider>("CONTROL_SpeedSlider");
+    QVERIFY(speed->GetPos() != 0);
+    rig.TakeWrites();
+    for (int round = 0; round < 2; ++round) {
+      QTest::mousePress(speed, Qt::LeftButton, {}, QPoint(0, speed->height() / 2));
+      QTest::mouseRelease(speed, Qt::LeftButton, {}, QPoint(0, speed->height() / 2));
+      QCoreApplication::processEvents();
+      const std::vector<Write> data = PanelRig::DataOf(rig.TakeWrites());
+      if (round == 0) {
+        QCOMPARE(data.size(), size_t(1));
+        ExpectWrite(data[0], kCmdWriteBlock, 2, Bytes({4}));
+      } else {
+        QVERIFY2(data.empty(), "the same position again writes nothing");
+      }
+    }
+    QCOMPARE(speed->GetPos(), 0);
+  }
+
+  void directionClickAlwaysWrites() {
+    PanelRig rig({1});
+    TurnOn(rig);
+    auto* first = rig.Control<PanelPicture>("CONTROL_BLFXLStaPic");
+    rig.TakeWrites();
+    for (int click = 0; click < 2; ++click) {
+      QTest::mouseClick(first, Qt::LeftButton);
+      const std::vector<Write> writes = rig.TakeWrites();
+      QCOMPARE(PanelRig::Groups(writes), 1);
+      ExpectWrite(PanelRig::DataOf(writes).at(0), kCmdWriteBlock, 3, Bytes({255}));
+    }
+    QCOMPARE(first->PictureName(), QString("leftdown.bmp"));
+    QCOMPARE(rig.Control<PanelPicture>("CONTROL_BLFXRStaPic")->PictureName(), QString("rightup.bmp"));
+  }
+
+  void colourChoiceTurnsMulticolourOffInOneGroup() {
+    PanelRig rig({1});
+    TurnOn(rig);
+    QVERIFY(rig.session->Lighting().State().multicolour);
+    rig.TakeWrites();
+    rig.Control<CSkinColorBtn>("CONTROL_HXysButton")->ChooseColor(QColor(10, 20, 30));
+    const std::vector<Write> writes = rig.TakeWrites();
+    QCOMPARE(PanelRig::Groups(writes), 1);
+    const std::vector<Write> data = PanelRig::DataOf(writes);
+    QCOMPARE(data.size(), size_t(2));
+    ExpectWrite(data[0], kCmdWriteBlock, 4, Bytes({0}));
+    ExpectWrite(data[1], kCmdWriteBlock, 5, Bytes({10, 20, 30}));
+    QCOMPARE(rig.Control<PanelPicture>("CONTROL_HXsjsStaPic")->PictureName(), QString("sjsup.bmp"));
+    QCOMPARE(rig.Control<CSkinColorBtn>("CONTROL_FYYSButton")->GetColor(), QColor(10, 20, 30));
+  }
+
+  void profileChangeWithThePanelOffWritesNoLighting() {
+    PanelRig rig;
+    rig.panel->Rebuild();
+    QVERIFY(!rig.panel->PanelEnabled());
+    rig.TakeWrites();
+    rig.session->Lighting().FollowProfile(1);
+    (void)rig.session->Lighting().Reload();
+    rig.panel->Rebuild();
+    QVERIFY(PanelRig::DataOf(rig.TakeWrites()).empty());
+    for (const char* key : {"CONTROL_XGcombox", "CONTROL_LightSlider", "CONTROL_SpeedSlider", "CONTROL_FYYSButton",
+                            "CONTROL_HXysButton", "CONTROL_umCombo", "CONTROL_HONGPIC"}) {
+      QVERIFY2(!rig.Control<QWidget>(key)->isVisibleTo(rig.dialog.get()), key);
+    }
+    QVERIFY(rig.Control<QWidget>("CONTROL_DengStaPic")->isVisibleTo(rig.dialog.get()));
+    QVERIFY(!rig.panel->PreviewRunning());
+  }
+
+  void presetValueEightShowsRedWithoutWriting() {
+    PanelRig rig({17});
+    SimMemory memory = rig.keyboard->Memory();
+    memory.lighting[0] = 17;
+    memory.lighting[8] = 8;  // what the default record leaves on this keyboard
+    QVERIFY(rig.keyboard->SetMemory(memory));
+    (void)rig.session->Lighting().Reload();
+    TurnOn(rig);
+    rig.TakeWrites();
+    rig.panel->Rebuild();
+    QCOMPARE(rig.Control<PanelPicture>("CONTROL_HONGPIC")->PictureName(), QString("hongok.bmp"));
+    QCOMPARE(rig.Control<PanelPicture>("CONTROL_LVPIC")->PictureName(), QString("lv.bmp"));
+    QCOMPARE(rig.session->Lighting().State().presetColour, 0);
+    QVERIFY(PanelRig::DataOf(rig.TakeWrites()).empty());
+    QCOMPARE(rig.keyboard->LightingRecord(0)[8], uint8_t(8));
+    QVERIFY(rig.Control<QWidget>("CONTROL_HONGPIC")->isVisibleTo(rig.dialog.get()));
+  }
+
+  void switchingOnIsRefusedWhileTheKeyEditorIsOpen() {
+    PanelRig rig;
+    QDialog editor;
+    editor.show();  // the key-assignment dialog, open
+    rig.registry.Opened(Editor::KeyAssignment, &editor);
+    QTest::mouseClick(rig.Control<PanelPicture>("CONTROL_DengStaPic"), Qt::LeftButton);
+    QVERIFY(!rig.panel->PanelEnabled());
+    QVERIFY(!ReadPanelEnabled(rig.Paths()));
+    QVERIFY(!QFile::exists(QString::fromStdString(rig.Paths().documentsFolder + "wskb.ini")));
+    QCOMPARE(rig.Control<PanelPicture>("CONTROL_DengStaPic")->PictureName(), QString("LED_enabled_off.bmp"));
+    QVERIFY(!rig.prompt.messages.empty());  // the user is told why
+    editor.hide();
+    rig.registry.Closed(Editor::KeyAssignment);
+    QTest::mouseClick(rig.Control<PanelPicture>("CONTROL_DengDisable"), Qt::LeftButton);
+    QVERIFY(rig.panel->PanelEnabled());
+    QVERIFY(ReadPanelEnabled(rig.Paths()));
+    QCOMPARE(rig.Control<PanelPicture>("CONTROL_DengStaPic")->PictureName(), QString("LED_enabled_on.bmp"));
+    // Off again: the keys return to their own look and the preview stops.
+    rig.panel->SetPanelEnabled(false);
+    QVERIFY(!ReadPanelEnabled(rig.Paths()));
+    QVERIFY(!rig.panel->PreviewRunning());
+    QVERIFY(!rig.Key(1044)->ColourMode());
+  }
+
+  void keyboardsOwnLightingChangeReloadsThePanel() {
+    PanelRig rig;
+    TurnOn(rig);
+    SimMemory memory = rig.keyboard->Memory();
+    memory.lighting[0] = 6;
+    memory.lighting[5] = 0;
+    memory.lighting[6] = 0;
+    memory.lighting[7] = 255;
+    QVERIFY(rig.keyboard->SetMemory(memory));
+    rig.session->ReloadLighting();  // what the keyboard's lighting-changed event runs
+    auto* effects = rig.Control<QComboBox>("CONTROL_XGcombox");
+    QCOMPARE(effects->currentIndex(), EntryOfEffectCode(rig.session->Lighting().State().entryMap, 6));
+    QVERIFY(rig.Control<QWidget>("CONTROL_FYYSButton")->isVisibleTo(rig.dialog.get()));
+    QVERIFY(!rig.Control<QWidget>("CONTROL_SpeedSlider")->isVisibleTo(rig.dialog.get()));
+    QCOMPARE(rig.Control<CSkinColorBtn>("CONTROL_FYYSButton")->GetColor(), QColor(0, 0, 255));
+  }
+
+  void previewRepaintsOnlyKeysWhoseColourChanged() {
+    PanelRig rig;
+    TurnOn(rig);
+    Choose(rig, 6);  // static: every key the effect colour
+    PreviewPainter& painter = rig.panel->Painter();
+    (void)painter.TakeRepaintCount();
+    PreviewFrame frame{};
+    (void)rig.session->Lighting().Preview().Step(rig.session->Lighting().State(),
+                                                 rig.session->Lighting().KeyColours(), frame);
+    painter.ShowFrame(frame);
+    QCOMPARE(painter.TakeRepaintCount(), 0);
+    QVERIFY(rig.Key(1044)->ColourMode());
+    // A wave moves on: the next frame repaints keys, but none of the G keys it does not draw.
+    Choose(rig, 1);
+    (void)painter.TakeRepaintCount();
+    (void)rig.session->Lighting().Preview().Step(rig.session->Lighting().State(),
+                                                 rig.session->Lighting().KeyColours(), frame);
+    painter.ShowFrame(frame);
+    const int repainted = painter.TakeRepaintCount();
+    QVERIFY(repainted > 0 && repainted <= 104);
+  }
+};
+
+QTEST_MAIN(LightingPanelTest)
+#include "test_lighting_panel.moc"
