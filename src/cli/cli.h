@@ -12,6 +12,7 @@
 
 #include "keyboard_data/file_writer.h"
 #include "keyboard_data/profile_json.h"
+#include "platform/user_lock.h"
 #include "session/keyvane_session.h"
 #include "shell/language_texts.h"
 #include "shell/prompt.h"
@@ -56,6 +57,8 @@ class CliPrompt : public Prompt {
   }
 
   std::vector<std::string> messages;
+  // Clear: messages are only kept, for a command that tells the user itself.
+  bool show = true;
 
  private:
   const Options& options_;
@@ -83,6 +86,10 @@ class Run {
   // Tells what a change did (with --json as {"done": message}); kExitDone.
   int Done(const std::string& message);
 
+  // Takes the keyboard for the whole command, waiting a few seconds for another program to finish
+  // with it: kExitDone, or kExitNoKeyboard with the program that holds it named.
+  int HoldKeyboard();
+
   // Creates the backend and the session and runs the arrival. kExitDone when the keyboard is
   // there and was read, else the exit code with the reason printed.
   int Connect();
@@ -98,12 +105,17 @@ class Run {
   // Messages the core showed during the run.
   const std::vector<std::string>& Messages() const { return prompt_.messages; }
   Prompt& UserPrompt() { return prompt_; }
+  // Whether the core's messages are printed as they come (they are always kept in Messages()).
+  void ShowMessages(bool show) { prompt_.show = show; }
 
  private:
   bool MakeBackend();
 
   CliPrompt prompt_;
   FileWriter writer_;
+  // Destroyed after the session: the keyboard is let go once the run is over.
+  UserLock keyboardLock_;
+  UserLockHold keyboardHold_;
   // No window: the session's arrival work runs on the caller's thread.
   NoWindow window_;
   DirectExecutor executor_;

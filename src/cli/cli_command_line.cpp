@@ -1,5 +1,6 @@
 // The common options, the command table with each command's help, and the dispatch.
 #include <ostream>
+#include <set>
 
 #include "cli/cli.h"
 #include "cli/cli_values.h"
@@ -226,6 +227,12 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   }
 
   Run run(options, out, err);
+  // Every command but the ones on files alone reads, changes and writes back the keyboard or the
+  // user's files of it: one program at a time.
+  static const std::set<std::string> kFileCommands = {"validate", "show", "to-json", "from-json"};
+  if (kFileCommands.count(name) == 0) {
+    if (const int held = run.HoldKeyboard(); held != kExitDone) return held;
+  }
   int code = row->run(run, commandArgs);
   // The simulated keyboard keeps whatever the command did to it, a failed command included.
   if (run.Simulator() && !run.SaveSimState() && code == kExitDone) code = kExitRefused;

@@ -57,11 +57,17 @@ class TracingBackend : public HidBackend {
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
+AppPaths PathsOfThisProgram() {
+  const Environment env = Environment::FromProcess();
+  if (auto own = BuildAppPathsForThisProgram(env)) return *own;
+  return BuildAppPaths("keyvanectl", env);
+}
+
 }  // namespace
 
 void CliPrompt::Message(const std::string& text) {
   messages.push_back(text);
-  err_ << "keyvanectl: " << text << '\n';
+  if (show) err_ << "keyvanectl: " << text << '\n';
 }
 
 bool CliPrompt::AskYesNo(const std::string& text) {
@@ -82,13 +88,12 @@ bool CliPrompt::AskYesNo(const std::string& text) {
 }
 
 Run::Run(Options runOptions, std::ostream& output, std::ostream& errors)
-    : options(std::move(runOptions)), out(output), err(errors), prompt_(options, errors) {
-  const Environment env = Environment::FromProcess();
-  if (auto own = BuildAppPathsForThisProgram(env)) {
-    paths = *own;
-  } else {
-    paths = BuildAppPaths("keyvanectl", env);
-  }
+    : options(std::move(runOptions)),
+      out(output),
+      err(errors),
+      paths(PathsOfThisProgram()),
+      prompt_(options, errors),
+      keyboardLock_(paths.keyboardLockFile, "keyvanectl") {
   // Without a language file the built-in texts stay (media names then read as blanks).
   if (FileExists(LanguageFileToRead(paths))) {
     const LanguageFile file = LanguageFile::Open(paths);
@@ -134,6 +139,13 @@ int Run::Done(const std::string& message) {
   return kExitDone;
 }
 
+int Run::HoldKeyboard() {
+  keyboardHold_ = UserLockHold(keyboardLock_, KeyvaneSession::kKeyboardWait);
+  if (keyboardHold_.Held()) return kExitDone;
+  return Fail(kExitNoKeyboard, "the keyboard is busy: " + DescribeHolder(keyboardHold_.Holder()) +
+                                   " is using it; try again when it is done");
+}
+
 HidBackend& Run::Backend() {
   if (simulator_) return *simulator_;
   return *hardware_;
@@ -166,7 +178,10 @@ int Run::Connect() {
     tracing_ = std::make_unique<TracingBackend>(*backend, err);
     backend = tracing_.get();
   }
-  session_ = std::make_unique<KeyvaneSession>(*backend, paths, texts, window_, executor_, prompt_, writer_);
+  SessionOptions sessionOptions;
+  sessionOptions.keyboardLock = &keyboardLock_;
+  session_ = std::make_unique<KeyvaneSession>(*backend, paths, texts, window_, executor_, prompt_, writer_,
+                                              sessionOptions);
   if (!session_->ConnectOnce()) {
     return Fail(kExitNoKeyboard, options.simulate
                                      ? "the simulated keyboard was not found"

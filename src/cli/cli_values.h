@@ -19,6 +19,11 @@ namespace keyvane::cli {
 // Lower-case ASCII copy (other bytes unchanged), for comparing names without regard to case.
 std::string Lower(std::string_view text);
 
+// `text` with its control characters (C0, DEL and the C1 range U+0080–U+009F) written as escapes
+// ("\x1b", "\u009b"): a macro name or text from a file or the keyboard cannot move the cursor,
+// clear the screen or start a line of its own in human output.
+std::string Printable(std::string_view text);
+
 // A whole number in [min, max] (decimal, or hexadecimal after "0x").
 std::optional<long long> ParseNumber(std::string_view text, long long min, long long max);
 

@@ -2,11 +2,14 @@
 // file, and its lossless JSON form both ways.
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <ostream>
 
 #include "cli/cli.h"
+#include "cli/cli_values.h"
+#include "keyboard_data/macro_area.h"
 #include "keyboard_data/key_codes.h"
 #include "keyboard_data/profile_set.h"
 #include "keyboard_data/profile_store.h"
@@ -59,15 +62,38 @@ std::string ProblemOf(const std::string& path) {
   return {};
 }
 
-// 0 when valid; else the exit code with the reason printed.
-int CheckFile(Run& run, const std::string& path) {
+// Why the macros or texts of a file with a valid header do not load.
+std::string DamageOf(const std::string& bytes) {
+  ProfileImageHeader header{};
+  std::memcpy(&header, bytes.data(), sizeof(header));
+  for (size_t i = 0; i < header.macroCount; ++i) {
+    uint16_t actions = 0;
+    const size_t at = kImageSize + i * sizeof(MacroRecord) + offsetof(MacroRecord, actionCount);
+    if (at + sizeof(actions) > bytes.size()) break;
+    std::memcpy(&actions, bytes.data() + at, sizeof(actions));
+    if (actions > kMaxMacroActions) {
+      return "macro " + std::to_string(i + 1) + " claims " + std::to_string(actions) + " actions; a macro holds at most " +
+             std::to_string(kMaxMacroActions);
+    }
+  }
+  return "its macros or texts are damaged";
+}
+
+// Reads a profile file and checks it as restore takes it: the header, then every macro and text
+// loaded into `set`. 0 when restore would accept it, `bytes` holding what restore imports; else the
+// exit code with the reason printed.
+int ReadChecked(Run& run, const std::string& path, std::string& bytes, ProfileSet& set) {
   SilentPrompt silent;
   const FileCheck verdict = ValidateFile(path, silent, run.texts);
-  if (verdict == FileCheck::kValid) return kExitDone;
-  std::string problem = ProblemOf(path);
-  if (verdict == FileCheck::kUnreadable) problem = "cannot be opened";
-  if (problem.empty()) problem = "not a valid profile file";
-  return run.Fail(kExitInvalid, path + ": " + problem);
+  if (verdict != FileCheck::kValid) {
+    std::string problem = ProblemOf(path);
+    if (verdict == FileCheck::kUnreadable) problem = "cannot be opened";
+    if (problem.empty()) problem = "not a valid profile file";
+    return run.Fail(kExitInvalid, path + ": " + problem);
+  }
+  if (!ReadProfileFile(path, bytes)) return run.Fail(kExitInvalid, path + ": cannot be read");
+  if (!LoadProfileBytes(bytes, set)) return run.Fail(kExitInvalid, path + ": " + DamageOf(bytes));
+  return kExitDone;
 }
 
 int WriteOutput(Run& run, const std::string& path, const std::string& bytes) {
@@ -96,13 +122,14 @@ void ShowSet(Run& run, const ProfileSet& set) {
       }
       const std::string name = KeyCodeName(CodeOfIndex(index), run.texts);
       run.out << "  " << name << std::string(name.size() < 14 ? 14 - name.size() : 1, ' ')
-              << AssignmentMeaning(record, run.texts, macroName, SlotText(set, RecordIndex(bank, index))) << "\n";
+              << Printable(AssignmentMeaning(record, run.texts, macroName, SlotText(set, RecordIndex(bank, index))))
+              << "\n";
       ++shown;
     }
     if (shown == 0) run.out << "  every key does what it does by default\n";
   }
   for (const MacroRecord& macro : set.macros) {
-    run.out << "macro " << macro.number << " \"" << MacroName(macro) << "\", " << static_cast<int>(macro.cycles)
+    run.out << "macro " << macro.number << " \"" << Printable(MacroName(macro)) << "\", " << static_cast<int>(macro.cycles)
             << " cycles, " << macro.actionCount << " actions:";
     const size_t count = std::min<size_t>(macro.actionCount, kMaxMacroActions);
     for (size_t i = 0; i < count; ++i) {
@@ -127,20 +154,43 @@ int CmdBackup(Run& run, const Args& args) {
 
 int CmdRestore(Run& run, const Args& args) {
   if (args.size() != 1) return UsageError(run, "restore", "one file name expected");
-  // Checked before the keyboard is touched: an invalid file changes nothing anywhere.
-  if (const int code = CheckFile(run, args[0]); code != kExitDone) return code;
+  // Read and checked before the keyboard is touched: an invalid file changes nothing anywhere, and
+  // the arrival, which rewrites the working file from the keyboard, cannot change what is restored
+  // when the file is the working file itself.
+  std::string bytes;
+  auto set = std::make_unique<ProfileSet>();
+  if (const int code = ReadChecked(run, args[0], bytes, *set); code != kExitDone) return code;
   if (const int code = run.Connect(); code != kExitDone) return code;
-  const ImportOutcome imported = run.Session().Profiles().Import(args[0]);
+  // The core's own messages are for a window; this command tells the outcome in one message.
+  const size_t before = run.Messages().size();
+  run.ShowMessages(false);
+  const ImportOutcome imported = run.Session().Profiles().ImportBytes(bytes, args[0]);
+  run.ShowMessages(true);
   if (!imported.valid) {
     return run.Fail(kExitInvalid, args[0] + ": its macros or texts are damaged; nothing was changed");
   }
-  if (!imported.downloaded) return run.Fail(kExitRefused, "the keyboard did not take the whole file");
+  if (!imported.downloaded) {
+    const size_t needed = MacroAreaSizes(set->macros).withoutNames;
+    const uint32_t capacity = run.Session().Connection().MacroCapacity();
+    if (needed > capacity) {
+      return run.Fail(kExitRefused, args[0] + ": its macros take " + std::to_string(needed) +
+                                        " bytes, the keyboard has room for " + std::to_string(capacity) +
+                                        "; nothing was written to the keyboard (the working file holds the file). "
+                                        "Remove some macros or actions and restore it again");
+    }
+    return run.Fail(kExitRefused, "the keyboard did not take the whole file");
+  }
+  // What the download had to tell (macro names left out for lack of room) still goes to the user.
+  for (size_t i = before; i < run.Messages().size(); ++i) run.err << "keyvanectl: " << run.Messages()[i] << '\n';
   return run.Done(args[0] + " written to the keyboard");
 }
 
 int CmdValidate(Run& run, const Args& args) {
   if (args.size() != 1) return UsageError(run, "validate", "one file name expected");
-  const int code = CheckFile(run, args[0]);
+  // The very checks restore makes: a file validates exactly when restore would take it.
+  std::string bytes;
+  auto set = std::make_unique<ProfileSet>();
+  const int code = ReadChecked(run, args[0], bytes, *set);
   if (run.options.json && code == kExitDone) {
     JsonWriter json;
     json.BeginObject();
@@ -155,9 +205,11 @@ int CmdValidate(Run& run, const Args& args) {
 
 int CmdShow(Run& run, const Args& args) {
   if (args.size() != 1) return UsageError(run, "show", "one file name expected");
-  if (const int code = CheckFile(run, args[0]); code != kExitDone) return code;
+  std::string bytes;
+  auto set = std::make_unique<ProfileSet>();
+  if (const int code = ReadChecked(run, args[0], bytes, *set); code != kExitDone) return code;
   if (run.options.json) {
-    std::string bytes, json, error;
+    std::string json, error;
     if (const ReadOutcome read = ReadOutsideFile(args[0], kProfileJsonMaxFileSize, bytes); read != ReadOutcome::kRead) {
       return run.Fail(kExitInvalid, args[0] + ": " + DescribeReadOutcome(read, kProfileJsonMaxFileSize));
     }
@@ -165,8 +217,6 @@ int CmdShow(Run& run, const Args& args) {
     run.out << json;
     return kExitDone;
   }
-  auto set = std::make_unique<ProfileSet>();
-  if (!LoadFile(args[0], *set)) return run.Fail(kExitInvalid, args[0] + ": its macros or texts are damaged");
   ShowSet(run, *set);
   return kExitDone;
 }

@@ -174,7 +174,7 @@ int CmdKeys(Run& run, const Args& givenArgs) {
         json.Member("assignment", meaning);
         json.EndObject();
       } else {
-        run.out << "  " << name << std::string(column - Utf16Length(name), ' ') << meaning << "\n";
+        run.out << "  " << name << std::string(column - Utf16Length(name), ' ') << Printable(meaning) << "\n";
       }
     }
   });

@@ -51,7 +51,7 @@ int FindMacro(Run& run, const std::string& name, int& exitCode) {
     for (size_t i = 0; i < working.macros.size() && position < 0; ++i) {
       const std::string macroName = MacroName(working.macros[i]);
       if (Lower(macroName) == Lower(name)) position = static_cast<int>(i);
-      names.push_back(macroName);
+      names.push_back(Printable(macroName));
     }
   });
   if (position >= 0) return position;
@@ -79,7 +79,7 @@ int List(Run& run) {
         json.Member("keys", KeysUsing(working, macro.number));
         json.EndObject();
       } else {
-        run.out << macro.number << "  " << name << "  (" << macro.actionCount << " actions, "
+        run.out << macro.number << "  " << Printable(name) << "  (" << macro.actionCount << " actions, "
                 << static_cast<int>(macro.cycles) << (macro.cycles == 1 ? " cycle, " : " cycles, ")
                 << KeysUsing(working, macro.number) << " keys)\n";
       }
@@ -128,7 +128,7 @@ int Show(Run& run, const std::string& name) {
       run.out << json.Text();
       return;
     }
-    run.out << MacroName(macro) << " (number " << macro.number << ", " << static_cast<int>(macro.cycles)
+    run.out << Printable(MacroName(macro)) << " (number " << macro.number << ", " << static_cast<int>(macro.cycles)
             << " cycles)\n";
     for (size_t i = 0; i < count; ++i) {
       const MacroAction& action = macro.actions[i];
@@ -194,7 +194,7 @@ int Add(Run& run, const Args& args) {
     case MacroAddOutcome::kTooMany:
       return run.Fail(kExitInvalid, "the keyboard holds at most 100 macros");
     case MacroAddOutcome::kNameTaken:
-      return run.Fail(kExitInvalid, "there is already a macro called \"" + added.takenBy + "\"");
+      return run.Fail(kExitInvalid, "there is already a macro called \"" + Printable(added.takenBy) + "\"");
     case MacroAddOutcome::kNoRoom:
       return run.Fail(kExitInvalid, "the macros would take " + std::to_string(added.bytesNeeded) +
                                         " bytes; the keyboard has room for " +

@@ -106,16 +106,15 @@ bool PrepareDownload(ProfileSet& working, ProfileSet& download, const DownloadRe
   return Download(download, request, macroDeleted, channel);
 }
 
-ImportOutcome ImportFile(const std::string& path, ProfileSet& working, ProfileSet& download,
-                         const DownloadRequest& request, bool& macroDeleted, const DownloadChannel& channel,
-                         const AppPaths& paths, FileWriter& writer) {
+namespace {
+
+// The import once the file's bytes are in memory and its header was found valid.
+ImportOutcome ImportValidBytes(std::string_view bytes, ProfileSet& working, ProfileSet& download,
+                               const DownloadRequest& request, bool& macroDeleted, const DownloadChannel& channel,
+                               const AppPaths& paths, FileWriter& writer) {
   ImportOutcome outcome;
-  if (ValidateFile(path, channel.prompt, channel.texts) != FileCheck::kValid) {
-    channel.prompt.Message(channel.texts.Get("MAIN_PROMPT_INPORT"));
-    return outcome;
-  }
   std::lock_guard<std::recursive_mutex> hold(working.lock);
-  if (!LoadFile(path, working)) {
+  if (!LoadProfileBytes(bytes, working)) {
     channel.prompt.Message(channel.texts.Get("MAIN_PROMPT_INPORT"));
     return outcome;
   }
@@ -127,6 +126,29 @@ ImportOutcome ImportFile(const std::string& path, ProfileSet& working, ProfileSe
   // The keyboard may refuse; the working set and file already hold the import either way.
   outcome.downloaded = PrepareDownload(working, download, all, macroDeleted, channel);
   return outcome;
+}
+
+}  // namespace
+
+ImportOutcome ImportFile(const std::string& path, ProfileSet& working, ProfileSet& download,
+                         const DownloadRequest& request, bool& macroDeleted, const DownloadChannel& channel,
+                         const AppPaths& paths, FileWriter& writer) {
+  std::string bytes;
+  if (ValidateFile(path, channel.prompt, channel.texts) != FileCheck::kValid || !ReadProfileFile(path, bytes)) {
+    channel.prompt.Message(channel.texts.Get("MAIN_PROMPT_INPORT"));
+    return {};
+  }
+  return ImportValidBytes(bytes, working, download, request, macroDeleted, channel, paths, writer);
+}
+
+ImportOutcome ImportProfileBytes(std::string_view bytes, const std::string& name, ProfileSet& working,
+                                 ProfileSet& download, const DownloadRequest& request, bool& macroDeleted,
+                                 const DownloadChannel& channel, const AppPaths& paths, FileWriter& writer) {
+  if (ValidateProfileBytes(bytes, name, channel.prompt, channel.texts) != FileCheck::kValid) {
+    channel.prompt.Message(channel.texts.Get("MAIN_PROMPT_INPORT"));
+    return {};
+  }
+  return ImportValidBytes(bytes, working, download, request, macroDeleted, channel, paths, writer);
 }
 
 }  // namespace keyvane

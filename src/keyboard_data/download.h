@@ -4,6 +4,7 @@
 // capacity and encoded, then the key tables, in one write group.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace keyvane {
 
@@ -59,5 +60,12 @@ struct ImportOutcome {
 [[nodiscard]] ImportOutcome ImportFile(const std::string& path, ProfileSet& working, ProfileSet& download,
                                        const DownloadRequest& request, bool& macroDeleted,
                                        const DownloadChannel& channel, const AppPaths& paths, FileWriter& writer);
+
+// The same for a profile file's bytes read earlier (`name` goes into the messages): a file the
+// import itself rewrites, the working file, is read before anything else can change it.
+[[nodiscard]] ImportOutcome ImportProfileBytes(std::string_view bytes, const std::string& name, ProfileSet& working,
+                                               ProfileSet& download, const DownloadRequest& request,
+                                               bool& macroDeleted, const DownloadChannel& channel,
+                                               const AppPaths& paths, FileWriter& writer);
 
 }  // namespace keyvane

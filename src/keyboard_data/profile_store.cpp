@@ -120,7 +120,7 @@ FileCheck ValidateProfileBytes(std::string_view bytes, const std::string& name, 
   return JudgeHeader(header, bytes.size(), name, prompt, texts);
 }
 
-bool LoadFile(const std::string& path, ProfileSet& target) {
+bool ReadProfileFile(const std::string& path, std::string& bytes) {
   const OutsideFile file(path);
   if (file.state() != ReadOutcome::kRead || file.size() < kImageSize) return false;
   ProfileImageHeader header{};
@@ -129,13 +129,17 @@ bool LoadFile(const std::string& path, ProfileSet& target) {
   // more than the file holds, nor more than a profile file can describe.
   const unsigned long long needed = DescribedSize(header);
   if (header.macroCount > kMaxMacros || needed > file.size() || needed > 0xFFFFFFFFull) return false;
-  std::string bytes;
   try {
     bytes.resize(static_cast<size_t>(needed));
   } catch (const std::bad_alloc&) {
     return false;
   }
-  return file.ReadAt(0, bytes.data(), bytes.size()) && LoadProfileBytes(bytes, target);
+  return file.ReadAt(0, bytes.data(), bytes.size());
+}
+
+bool LoadFile(const std::string& path, ProfileSet& target) {
+  std::string bytes;
+  return ReadProfileFile(path, bytes) && LoadProfileBytes(bytes, target);
 }
 
 bool LoadProfileBytes(std::string_view bytes, ProfileSet& target) {
@@ -194,28 +198,31 @@ bool SaveWorkingAs(ProfileSet& working, bool takeLock, const std::string& path, 
   return SaveSet(working, path, writer);
 }
 
-KeyboardCopy ReadKeyboardIntoFile(const std::string& path, DeviceLink& link, const DefaultKeyTable& factory,
-                                  const KeyboardFacts& facts, const LanguageTexts& texts, FileWriter& writer) {
-  constexpr KeyboardCopy kNotRead = KeyboardCopy::kKeyboardNotReadable;
-  if (facts.activeProfile < 0 || facts.activeProfile > 3) return kNotRead;
+bool ReadKeyboardProfile(DeviceLink& link, const DefaultKeyTable& factory, const KeyboardFacts& facts,
+                         const LanguageTexts& texts, std::string& bytes) {
+  if (facts.activeProfile < 0 || facts.activeProfile > 3) return false;
   const KeyboardGeometry geometry = link.Geometry();
   const int tableSize = geometry.keyTableSize;
   const int keyCount = geometry.keyCount;
-  if (tableSize < 0 || tableSize > 512) return kNotRead;  // no keyboard has a larger key table
+  if (tableSize < 0 || tableSize > 512) return false;  // no keyboard has a larger key table
 
   uint8_t tables[kProfileCount][512] = {};
   for (int profile = 0; profile < kProfileCount; ++profile) {
-    if (ReadKeyTable(link, profile, tables[profile]) != DeviceResult::kOk) return kNotRead;
+    if (ReadKeyTable(link, profile, tables[profile]) != DeviceResult::kOk) return false;
   }
   std::vector<MacroRecord> macros;
   try {
-    if (!ReadKeyboardMacros(link, facts.macroCapacity, texts, macros)) return kNotRead;
+    if (!ReadKeyboardMacros(link, facts.macroCapacity, texts, macros)) return false;
   } catch (const std::bad_alloc&) {
-    return kNotRead;
+    return false;
   }
+  return KeyboardProfileBytes(tables, tableSize, keyCount, factory, macros, bytes);
+}
 
+KeyboardCopy ReadKeyboardIntoFile(const std::string& path, DeviceLink& link, const DefaultKeyTable& factory,
+                                  const KeyboardFacts& facts, const LanguageTexts& texts, FileWriter& writer) {
   std::string bytes;
-  if (!KeyboardProfileBytes(tables, tableSize, keyCount, factory, macros, bytes)) return KeyboardCopy::kFileNotWritten;
+  if (!ReadKeyboardProfile(link, factory, facts, texts, bytes)) return KeyboardCopy::kKeyboardNotReadable;
   return WriteProfileBytes(writer, path, bytes) ? KeyboardCopy::kWritten : KeyboardCopy::kFileNotWritten;
 }
 

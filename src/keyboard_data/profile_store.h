@@ -46,6 +46,9 @@ FileCheck ValidateProfileBytes(std::string_view bytes, const std::string& name, 
 // holds the target's lock. Only a regular file is read, and only as much of it as its header
 // describes.
 bool LoadFile(const std::string& path, ProfileSet& target);
+// What LoadFile reads: the bytes the file's header describes (image, macros and texts); false when
+// the file is no regular file, cannot be read, or is shorter than its header says.
+bool ReadProfileFile(const std::string& path, std::string& bytes);
 // The same from a file's bytes held in memory.
 bool LoadProfileBytes(std::string_view bytes, ProfileSet& target);
 // What a save of `set` writes: the image with its header rewritten from the counts, the macro area
@@ -70,7 +73,11 @@ enum class [[nodiscard]] KeyboardCopy {
   kFileNotWritten,       // the keyboard was read, but the file could not be written
 };
 
-// The keyboard's three key tables and its macro area, decoded and written as a profile file.
+// The keyboard's three key tables and its macro area, decoded into a profile file's bytes; false
+// when the keyboard could not be read (or memory ran out).
+bool ReadKeyboardProfile(DeviceLink& link, const DefaultKeyTable& factory, const KeyboardFacts& facts,
+                         const LanguageTexts& texts, std::string& bytes);
+// The same, written as a profile file.
 KeyboardCopy ReadKeyboardIntoFile(const std::string& path, DeviceLink& link, const DefaultKeyTable& factory,
                           const KeyboardFacts& facts, const LanguageTexts& texts, FileWriter& writer);
 

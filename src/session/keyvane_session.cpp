@@ -16,6 +16,8 @@ KeyvaneSession::KeyvaneSession(HidBackend& backend, AppPaths appPaths, LanguageT
       executor_(executor),
       prompt_(prompt),
       tray_(window, executor),
+      ownLock_(options.keyboardLock ? nullptr : std::make_unique<UserLock>(paths_.keyboardLockFile, paths_.programName)),
+      lock_(options.keyboardLock ? *options.keyboardLock : *ownLock_),
       connection_(backend, static_cast<PresenceListener&>(*this), static_cast<HardwareEventListener&>(*this),
                   options.startInTray),
       profiles_(connection_, paths_, texts_, window, prompt, writer),
@@ -34,6 +36,10 @@ bool KeyvaneSession::ConnectOnce() {
 // ---- the device watcher's arrival and removal work ----
 
 void KeyvaneSession::Arrive() {
+  // Another program in the middle of a change would be read half done. When it keeps the keyboard
+  // longer, the arrival goes ahead all the same (the keyboard must be shown); that program's change
+  // then shows in the working file, which the window reloads.
+  const UserLockHold hold = HoldKeyboard();
   uint8_t info[kDeviceInfoSize];
   // The first request after an arrival wakes the keyboard; its answer is not needed.
   (void)connection_.ReadInfo(info);
@@ -94,13 +100,29 @@ void KeyvaneSession::OnHardwareEvent(uint16_t usage) {
 // ---- what the main window does for the keyboard ----
 
 ReloadOutcome KeyvaneSession::HandleArrival() {
-  lastArrivalReload_ = profiles_.ReloadFromKeyboard(false);
+  // The working file is written and flushed while the lighting is read.
+  PendingReload reload = profiles_.BeginReloadFromKeyboard(false);
   // The lighting follows the keyboard's active profile; an unknown one keeps the previous choice.
   const int profile = connection_.ActiveProfile();
   if (profile >= 0) lighting_.FollowProfile(profile);
   (void)lighting_.LoadOnArrival();  // a keyboard that does not answer shows no effects
+  lastArrivalReload_ = profiles_.FinishReload(reload);
   window_.ShowLighting();
   return lastArrivalReload_;
+}
+
+WorkingFileRefresh KeyvaneSession::RefreshFromWorkingFile(bool dropPendingEdits) {
+  if (!profiles_.WorkingFileChanged()) return WorkingFileRefresh::kUnchanged;
+  if (profiles_.ApplyPending() && !dropPendingEdits) return WorkingFileRefresh::kPendingEditsKept;
+  // Read only once the other program is done, so that its whole change is seen.
+  const UserLockHold hold = HoldKeyboard(std::chrono::milliseconds(0));
+  if (!hold.Held()) return WorkingFileRefresh::kKeyboardBusy;
+  if (!profiles_.ReloadWorkingFile()) return WorkingFileRefresh::kNotLoadable;
+  const int profile = connection_.ActiveProfile();
+  if (profile >= 0) lighting_.FollowProfile(profile);
+  (void)lighting_.Reload();
+  window_.ShowLighting();
+  return WorkingFileRefresh::kReloaded;
 }
 
 void KeyvaneSession::ReloadLighting() {

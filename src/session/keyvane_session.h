@@ -1,13 +1,16 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "device/device_watcher.h"
 #include "device/event_watcher.h"
 #include "keyboard_data/file_writer.h"
+#include "platform/user_lock.h"
 #include "session/keyboard_connection.h"
 #include "session/lighting_operations.h"
 #include "session/main_window_events.h"
@@ -22,6 +25,18 @@ namespace keyvane {
 
 struct SessionOptions {
   bool startInTray = false;  // "/Start": no window at the first arrival
+  // The program's keyboard lock when it takes it before the session exists (keyvanectl holds it for
+  // its whole command); else the session makes its own on paths.keyboardLockFile.
+  UserLock* keyboardLock = nullptr;
+};
+
+// What RefreshFromWorkingFile found.
+enum class [[nodiscard]] WorkingFileRefresh {
+  kUnchanged,          // the working file is as this session last knew it
+  kReloaded,           // another program changed it: the working set and the lighting were read again
+  kPendingEditsKept,   // it changed, but edits are pending and were not to be dropped: nothing done
+  kKeyboardBusy,       // it changed, but another program still holds the keyboard: try again later
+  kNotLoadable,        // it changed into something that does not load: the working set stays
 };
 
 // One running utility: the connection to its keyboard, the user's profiles and the lighting, each
@@ -66,6 +81,19 @@ class KeyvaneSession : private PresenceListener, private HardwareEventListener {
   // on, Apply, and the first report rate. False when the Apply failed.
   bool RestoreDefaults(int profile, const std::vector<int>& keyIndexes);
 
+  // ---- two programs, one keyboard ----
+
+  // How long a program waits for another to finish with the keyboard before telling the user.
+  static constexpr std::chrono::milliseconds kKeyboardWait{5000};
+  // Takes the per-user keyboard lock that every program of the keyboard takes around a change of
+  // the keyboard, the working file, the colour files or the settings. Takes nest within the
+  // program. When it is not Held() after `wait`, Holder() says which program has the keyboard.
+  UserLockHold HoldKeyboard(std::chrono::milliseconds wait = kKeyboardWait) { return UserLockHold(lock_, wait); }
+  // Notices that another program changed the keyboard (the working file is no longer what this
+  // session last loaded or saved) and, unless edits are pending and `dropPendingEdits` is clear,
+  // reads the working set from the working file and the lighting from the keyboard again.
+  WorkingFileRefresh RefreshFromWorkingFile(bool dropPendingEdits);
+
   // Waits until the tray icon shows every state asked for so far.
   void FlushTray() { tray_.Flush(); }
 
@@ -87,6 +115,8 @@ class KeyvaneSession : private PresenceListener, private HardwareEventListener {
   std::atomic<TrayState> connectionTray_{TrayState::Absent};
   TrayUpdater tray_;
 
+  std::unique_ptr<UserLock> ownLock_;  // when the program gave none
+  UserLock& lock_;
   // The destructor stops the connection's watchers before any member goes.
   KeyboardConnection connection_;
   ProfileEditing profiles_;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <future>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "keyboard_data/profile_set.h"
 #include "keyboard_data/profile_store.h"
 #include "session/edit_history.h"
+#include "platform/file_stamp.h"
 #include "session/keyboard_connection.h"
 #include "session/main_window_events.h"
 #include "session/profile_menu.h"
@@ -51,6 +54,14 @@ struct MacroAddResult {
   MacroAddOutcome outcome = MacroAddOutcome::kAdded;
   std::string takenBy;     // kNameTaken: the name of the macro that has it
   size_t bytesNeeded = 0;  // bytes the macros would take with the new one
+};
+
+// A reload from the keyboard whose working file may still be being written: the working set is
+// already loaded from the bytes read, and the durable write runs meanwhile (FinishReload).
+struct PendingReload {
+  ReloadOutcome outcome = ReloadOutcome::kKeyboardNotReadable;
+  std::shared_ptr<const std::string> bytes;  // what is being written
+  std::future<bool> written;                 // valid while the write runs
 };
 
 // Which key tables an Apply writes.
@@ -128,9 +139,25 @@ class ProfileEditing {
   bool Apply(ApplyScope scope = ApplyScope::kActiveProfile);
   // The working set rebuilt from the keyboard, or a default image when it cannot be read.
   ReloadOutcome ReloadFromKeyboard(bool keepApplyPending);
+  // The same in two steps, so that the caller's next keyboard work (the lighting of an arrival) runs
+  // while the working file is written and flushed: the working set is loaded and shown when Begin
+  // returns; Finish waits for the write and tells a failed one (kWorkingFileNotWritable, the
+  // keyboard's profiles staying in the working set).
+  PendingReload BeginReloadFromKeyboard(bool keepApplyPending);
+  ReloadOutcome FinishReload(PendingReload& reload);
+  // Whether the working file is no longer the one this session last loaded, wrote or saw: another
+  // program changed it (and with it the keyboard).
+  bool WorkingFileChanged() const;
+  // The working set loaded again from the working file, as another program left it; the active
+  // profile is asked of the keyboard again. Drops pending edits. False when the file does not load
+  // (the working set stays as it was).
+  bool ReloadWorkingFile();
   // A profile file the user chose replaces the working set, the working file and every profile of
   // the keyboard; Apply is no longer needed once it was valid.
   ImportOutcome Import(const std::string& path);
+  // The same for a file's bytes read before (`name` for the messages), so that even the working file,
+  // which an arrival rewrites, can be imported as it was.
+  ImportOutcome ImportBytes(std::string_view bytes, const std::string& name);
   // The whole working set (all banks) into a file of the user's.
   bool Export(const std::string& path);
   // The keyboard's own profiles into a file, without touching the working set.
@@ -156,6 +183,10 @@ class ProfileEditing {
   void Remember(const EditCapture& capture, std::string name);
   // The working set was replaced as a whole: its history starts again.
   void ForgetHistory();
+  // After an import: Apply stays needed while the keyboard does not hold it.
+  void AfterImport(const ImportOutcome& outcome);
+  // Notes the working file as this session now knows it. The caller holds the working lock.
+  void NoteWorkingFile() { workingStamp_ = StampOf(WorkingFile()); }
 
   KeyboardConnection& connection_;
   const AppPaths& paths_;
@@ -174,6 +205,8 @@ class ProfileEditing {
   bool askingToSave_ = false;
   ProfileMenu profileMenu_;
   EditHistory history_;  // guarded by the working lock
+  // The working file as last loaded, written or seen by this session (under the working lock).
+  FileStamp workingStamp_;
 };
 
 }  // namespace keyvane

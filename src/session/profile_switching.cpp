@@ -47,6 +47,7 @@ bool ProfileEditing::Apply(ApplyScope scope) {
     const DownloadChannel channel{connection_.Link(), factory_, prompt_, texts_};
     const bool downloaded = PrepareDownload(working_, download_, request, macroDeleted_, channel);
     const bool savedToFile = saved.get();
+    if (savedToFile) NoteWorkingFile();
     // The previous working file is still there; the user learns that this edit is not in it.
     if (!savedToFile) prompt_.Message(FormatWithText(texts_.Get("PROFILE_SAVE_ERROR"), WorkingFile()));
     done = savedToFile && downloaded;
@@ -81,6 +82,7 @@ bool ProfileEditing::SwitchProfile(int profile) {
           std::lock_guard<std::recursive_mutex> lock(working_.lock);
           (void)LoadFile(WorkingFile(), working_);
           history_.Clear();
+          NoteWorkingFile();
         }
       }
     }

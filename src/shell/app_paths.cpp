@@ -28,6 +28,19 @@ std::string DataFolderOf(const std::string& appFolder, const std::string& name) 
   return IsFolder(installed + name) ? installed : appFolder;
 }
 
+// The runtime folder is the user's own and emptied at logout; without one, the configuration folder
+// is the next place only this user writes to.
+std::string KeyboardLockFile(const Environment& env, const std::string& userSkinFolder) {
+  if (!env.xdgRuntimeDir.empty() && env.xdgRuntimeDir.front() == '/') {
+    std::string folder = env.xdgRuntimeDir;
+    if (folder.back() != '/') folder += '/';
+    return folder + "keyvane/keyboard.lock";
+  }
+  // userSkinFolder is <config>/keyvane/Skins/.
+  const size_t skins = userSkinFolder.rfind("Skins/");
+  return userSkinFolder.substr(0, skins == std::string::npos ? userSkinFolder.size() : skins) + "keyboard.lock";
+}
+
 }  // namespace
 
 AppPaths BuildAppPaths(std::string_view programFile, const Environment& env) {
@@ -55,6 +68,7 @@ AppPaths BuildAppPaths(std::string_view programFile, const Environment& env) {
   p.documentsFolder = DocumentsFolder(env);
   p.userSkinFolder = UserSkinFolder(env);
   p.settingsFile = SettingsFilePath(env, p.programName);
+  p.keyboardLockFile = KeyboardLockFile(env, p.userSkinFolder);
   return p;
 }
 

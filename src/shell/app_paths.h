@@ -32,6 +32,10 @@ struct AppPaths {
   std::string userSkinFolder;       // $XDG_CONFIG_HOME/keyvane/Skins/: per-user copies of files
                                     // written "into the application folder"
   std::string settingsFile;         // $XDG_CONFIG_HOME/Keyvane_Tarsil/<program name>.ini
+  // The lock every program of the keyboard takes around a change (platform/user_lock.h):
+  // $XDG_RUNTIME_DIR/keyvane/keyboard.lock, else beside the per-user copies. Empty: no locking
+  // (tests that build their own paths).
+  std::string keyboardLockFile;
 };
 
 // Builds every entry from the full path of the executable and the per-user environment; looks at

@@ -2,6 +2,8 @@
 // the JSON form on real files.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <future>
 
@@ -78,6 +80,96 @@ TEST_F(CliFiles, InvalidFilesAreRefusedWithTheReasonAndLeaveTheKeyboardAlone) {
   EXPECT_EQ(Run({"validate", "good.fwc"}).exitCode, 0);
   EXPECT_EQ(Run({"validate", "missing.fwc"}).exitCode, 3);
   EXPECT_EQ(Sim({"sim", "dump", "keytables"}).out, tables);
+}
+
+// A profile file holding `count` copies of the first macro of `file`, each with `actions` actions
+// (numbered 1, 2, …), with its header made valid again.
+std::string WithMacros(const std::string& file, int count, uint16_t actions) {
+  constexpr size_t kImage = 32832, kMacro = 32512;
+  std::string macro = file.substr(kImage, kMacro);
+  std::memcpy(&macro[508], &actions, 2);
+  for (uint16_t i = 0; i < actions && i < 4000; ++i) {
+    const uint8_t step[8] = {0, 0, 0, 0, 0x1E, 0, static_cast<uint8_t>(i % 2), 0};
+    std::memcpy(&macro[512 + 8 * i], step, 8);
+  }
+  std::string bytes = file.substr(0, kImage);
+  for (uint16_t n = 1; n <= count; ++n) {
+    std::memcpy(&macro[506], &n, 2);
+    bytes += macro;
+  }
+  const uint32_t total = static_cast<uint32_t>(bytes.size());
+  const uint16_t macros = static_cast<uint16_t>(count);
+  std::memcpy(&bytes[8], &total, 4);
+  std::memcpy(&bytes[14], &macros, 2);
+  uint8_t sum = 0;
+  for (int i = 0; i < 31; ++i) sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(bytes[i]));
+  bytes[31] = static_cast<char>(sum);
+  return bytes;
+}
+
+TEST_F(CliFiles, RestoringTheWorkingFileItselfRestoresWhatItHeld) {
+  ASSERT_EQ(Sim({"macro", "add", "Kept", "+A", "-A"}).exitCode, 0);
+  ASSERT_EQ(Sim({"key", "set", "F1", "macro:Kept"}).exitCode, 0);
+  const std::string working = "Documents/Vexa_Keyboard/$Profile0";
+  const std::string saved = Read(home.File(working));
+  const std::string tables = Sim({"sim", "dump", "keytables"}).out;
+  ASSERT_EQ(Sim({"--yes", "macro", "delete", "Kept"}).exitCode, 0);
+  // The user puts the old working file back and restores it: the arrival that runs first must not
+  // overwrite it with the keyboard's present content.
+  home.Write(working, saved);
+  const CliResult restored = Sim({"restore", working});
+  ASSERT_EQ(restored.exitCode, 0) << restored.err;
+  EXPECT_EQ(Sim({"sim", "dump", "keytables"}).out, tables);
+  EXPECT_NE(Sim({"macro", "list"}).out.find("1  Kept  (2 actions, 1 cycle, 1 keys)"), std::string::npos);
+}
+
+TEST_F(CliFiles, ARestoreWhoseMacrosDoNotFitFailsWithOneMessage) {
+  ASSERT_EQ(Sim({"macro", "add", "Small", "+A", "-A"}).exitCode, 0);
+  ASSERT_EQ(Sim({"backup", "small.fwc"}).exitCode, 0);
+  home.Write("big.fwc", WithMacros(Read(home.File("small.fwc")), 2, 1500));
+  const std::string macros = Dump("macros");
+
+  const CliResult restored = Sim({"restore", "big.fwc"});
+  EXPECT_EQ(restored.exitCode, 4);
+  EXPECT_EQ(restored.out, "");
+  // One line, saying why and what to do.
+  EXPECT_EQ(std::count(restored.err.begin(), restored.err.end(), '\n'), 1) << restored.err;
+  EXPECT_NE(restored.err.find("its macros take 12028 bytes, the keyboard has room for 4096; nothing was written"),
+            std::string::npos)
+      << restored.err;
+  EXPECT_EQ(restored.err.find("big.fwc written to the keyboard"), std::string::npos);
+  EXPECT_EQ(Dump("macros"), macros);
+  // The working file holds what the user asked for, the keyboard what it held.
+  const std::string working = Read(home.File("Documents/Vexa_Keyboard/$Profile0"));
+  EXPECT_EQ(working, Read(home.File("big.fwc")));
+}
+
+TEST_F(CliFiles, ValidateAnswersWhetherRestoreWouldTakeTheFile) {
+  ASSERT_EQ(Sim({"macro", "add", "Small", "+A", "-A"}).exitCode, 0);
+  ASSERT_EQ(Sim({"backup", "small.fwc"}).exitCode, 0);
+  const std::string small = Read(home.File("small.fwc"));
+  const struct {
+    const char* name;
+    std::string bytes;
+    int exitCode;
+    const char* reason;
+  } cases[] = {
+      {"good.fwc", small, 0, ""},
+      {"fits.fwc", WithMacros(small, 1, 20), 0, ""},
+      {"claims.fwc", WithMacros(small, 1, 4001), 3, "macro 1 claims 4001 actions"},
+      {"second.fwc", WithMacros(small, 2, 4001), 3, "macro 1 claims 4001 actions"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    home.Write(c.name, c.bytes);
+    const CliResult checked = Run({"validate", c.name});
+    EXPECT_EQ(checked.exitCode, c.exitCode);
+    EXPECT_NE(checked.err.find(c.reason), std::string::npos) << checked.err;
+    EXPECT_EQ(Run({"show", c.name}).exitCode, c.exitCode);
+    const CliResult restored = Sim({"restore", c.name});
+    EXPECT_EQ(restored.exitCode, c.exitCode) << restored.err;
+    EXPECT_NE(restored.err.find(c.reason), std::string::npos) << restored.err;
+  }
 }
 
 TEST_F(CliFiles, JsonFormGivesTheSameFileBack) {

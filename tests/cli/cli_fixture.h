@@ -32,16 +32,24 @@ class CliFixture : public ::testing::Test {
   // The same with standard input read from `input` (a file or a device). A run that hangs is ended
   // after a minute (exit code 124) instead of stalling the suite.
   CliResult RunReading(const std::vector<std::string>& args, const std::string& input) {
-    std::string command = "cd " + Quote(home.path()) + " && " + shellSetup + " HOME=" + Quote(home.path()) +
-                          " XDG_CONFIG_HOME=" + Quote(home.File(".config")) + " timeout 60 " + Quote(KEYVANE_CLI);
-    for (const std::string& arg : args) command += " " + Quote(arg);
-    command += " <" + Quote(input) + " >" + Quote(home.File("stdout.txt")) + " 2>" + Quote(home.File("stderr.txt"));
+    const std::string command = "cd " + Quote(home.path()) + " && " + shellSetup + CommandLine(args) + " <" +
+                                Quote(input) + " >" + Quote(home.File("stdout.txt")) + " 2>" +
+                                Quote(home.File("stderr.txt"));
     const int status = std::system(command.c_str());
     CliResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.out = Read(home.File("stdout.txt"));
     result.err = Read(home.File("stderr.txt"));
     return result;
+  }
+
+  // keyvanectl with `args` in the temporary home as a shell command (without redirections). The
+  // runtime folder, which holds the keyboard lock, is the home's own too.
+  std::string CommandLine(const std::vector<std::string>& args) {
+    std::string command = " HOME=" + Quote(home.path()) + " XDG_CONFIG_HOME=" + Quote(home.File(".config")) +
+                          " XDG_RUNTIME_DIR=" + Quote(home.File("run")) + " timeout 60 " + Quote(KEYVANE_CLI);
+    for (const std::string& arg : args) command += " " + Quote(arg);
+    return command;
   }
 
   // The same on the fixture's simulated keyboard (model a unless `model` says otherwise).

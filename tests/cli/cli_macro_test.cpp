@@ -71,6 +71,28 @@ TEST_F(CliMacro, BadMacrosAreRefusedBeforeTheKeyboardIsTouched) {
   EXPECT_EQ(Dump("macros"), before);
 }
 
+TEST_F(CliMacro, ControlCharactersOfNamesAreShownEscapedNotSentToTheTerminal) {
+  // Clears the screen, then forges a line of its own; C1's CSI is the same in one character.
+  const std::string name = std::string("Evil\x1b[2J\nF2              disabled\t\x7f") + "\xc2\x9b" "1m";
+  const std::string shown = R"(Evil\x1b[2J\x0aF2              disabled\x09\x7f\u009b1m)";
+  ASSERT_EQ(Sim({"macro", "add", name, "+A", "-A"}).exitCode, 0);
+  ASSERT_EQ(Sim({"key", "set", "F1", "macro:" + name}).exitCode, 0);
+  ASSERT_EQ(Sim({"backup", "evil.fwc"}).exitCode, 0);
+  const std::vector<std::vector<std::string>> commands = {
+      {"macro", "list"}, {"macro", "show", name}, {"keys"}, {"show", "evil.fwc"}};
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.front() + " " + command[1 % command.size()]);
+    const CliResult result = command.front() == "show" ? Run(command) : Sim(command);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find(shown), std::string::npos) << result.out;
+    for (const char* raw : {"\x1b", "\x7f", "\xc2\x9b", "\t", "\nF2 "}) {
+      EXPECT_EQ(result.out.find(raw), std::string::npos) << result.out;
+    }
+  }
+  // --json already escapes them its own way.
+  EXPECT_NE(Sim({"--json", "macro", "list"}).out.find(R"(Evil\u001b[2J\nF2)"), std::string::npos);
+}
+
 TEST_F(CliMacro, MacrosBeyondTheKeyboardsCapacityAreRefused) {
   // 4096 bytes: 16 header bytes, then 2 + 4 + 4 × actions per macro.
   std::vector<std::string> args{"macro", "add", "Huge"};
@@ -83,3 +105,4 @@ TEST_F(CliMacro, MacrosBeyondTheKeyboardsCapacityAreRefused) {
 
 }  // namespace
 }  // namespace keyvane::testing
+
