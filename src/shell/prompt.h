@@ -15,8 +15,8 @@ class Prompt {
   // A Yes/No question with No as the default answer; true for Yes.
   virtual bool AskYesNo(const std::string& text) = 0;
   // File choosers: the chosen path, or nothing when the user cancelled. `filter` is in the
-  // "(*.fwc)|*.fwc|(*.*)|*.*||" form (description|pattern pairs) or the "Name (*.x);;Other (*)" form; `folder` is where it opens. The
-  // save chooser asks before overwriting an existing file.
+  // "(*.fwc)|*.fwc|(*.*)|*.*||" form (description|pattern pairs) or in the "Name (*.x);;Other (*)"
+  // form; `folder` is where it opens. The save chooser asks before overwriting an existing file.
   virtual std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter,
                                                     const std::string& folder) = 0;
   virtual std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& filter,
