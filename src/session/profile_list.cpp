@@ -48,6 +48,14 @@ class NoticingPrompt : public Prompt {
     spoke = true;
     return inner_.AskYesNo(text);
   }
+  std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter,
+                                            const std::string& folder) override {
+    return inner_.ChooseOpenFile(title, filter, folder);
+  }
+  std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& filter,
+                                            const std::string& folder) override {
+    return inner_.ChooseSaveFile(title, filter, folder);
+  }
   bool spoke = false;
 
  private:

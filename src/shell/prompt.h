@@ -17,10 +17,17 @@ class Prompt {
   // File choosers: the chosen path, or nothing when the user cancelled. `filter` is in the
   // "(*.fwc)|*.fwc|(*.*)|*.*||" form (description|pattern pairs) or in the "Name (*.x);;Other (*)"
   // form; `folder` is where it opens. The save chooser asks before overwriting an existing file.
+  // Front ends without a chooser answer as if the user cancelled.
   virtual std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter,
-                                                    const std::string& folder) = 0;
+                                                    const std::string& folder) {
+    (void)title, (void)filter, (void)folder;
+    return std::nullopt;
+  }
   virtual std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& filter,
-                                                    const std::string& folder) = 0;
+                                                    const std::string& folder) {
+    (void)title, (void)filter, (void)folder;
+    return std::nullopt;
+  }
 };
 
 }  // namespace keyvane

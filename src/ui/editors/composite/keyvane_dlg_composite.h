@@ -12,7 +12,7 @@
 #include "platform/settings_store.h"
 #include "ui/editors/composite/choice_page.h"
 #include "ui/editors/composite/composite_images.h"
-#include "ui/editors/composite/key_context.h"
+#include "ui/main/key_context.h"
 #include "ui/editors/composite/osk_launcher.h"
 #include "ui/editors/composite/single_key_page.h"
 #include "ui/editors/macro/macro_page.h"
