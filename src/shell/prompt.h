@@ -16,11 +16,16 @@ class Prompt {
   virtual bool AskYesNo(const std::string& text) = 0;
   // File choosers: the chosen path, or nothing when the user cancelled. `filter` is in the
   // "(*.fwc)|*.fwc|(*.*)|*.*||" form (description|pattern pairs); `folder` is where it opens. The
-  // save chooser asks before overwriting an existing file.
-  virtual std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter,
-                                                    const std::string& folder) = 0;
-  virtual std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& filter,
-                                                    const std::string& folder) = 0;
+  // save chooser asks before overwriting an existing file. Front ends without choosers (keyvanectl
+  // takes file names on its command line) answer as if cancelled.
+  virtual std::optional<std::string> ChooseOpenFile(const std::string& /*title*/, const std::string& /*filter*/,
+                                                    const std::string& /*folder*/) {
+    return std::nullopt;
+  }
+  virtual std::optional<std::string> ChooseSaveFile(const std::string& /*title*/, const std::string& /*filter*/,
+                                                    const std::string& /*folder*/) {
+    return std::nullopt;
+  }
 };
 
 }  // namespace keyvane

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 #include <cstring>
@@ -51,7 +52,7 @@ class TestMainWindow : public QObject {
     ShowCounter counter(ui.window.get());
     QVERIFY(ui.StartAndWaitForArrival());
     QTRY_VERIFY(ui.window->isVisible());
-    QTest::qWait(200);  // nothing else may open it again
+    QCoreApplication::processEvents();  // nothing else queued may open it again
     QCOMPARE(counter.shows, 1);
     QVERIFY(ui.prompt.messages.empty());
   }
@@ -61,7 +62,9 @@ class TestMainWindow : public QObject {
     options.startInTray = true;
     UiSession ui(options);
     QVERIFY(ui.StartAndWaitForArrival());
-    QTest::qWait(100);
+    // The one-time 'OPEN' is queued before the first search is marked done.
+    QTRY_VERIFY(ui.session->Connection().StartupDone());
+    QCoreApplication::processEvents();
     QVERIFY(!ui.window->isVisible());
   }
 
@@ -73,6 +76,23 @@ class TestMainWindow : public QObject {
     QVERIFY(!ui.window->isVisible());
     QCOMPARE(ui.prompt.messages.size(), size_t{1});
     QCOMPARE(ui.prompt.messages[0], ui.texts.Get("MAIN_NO_DEVICE_PROMPT"));
+  }
+
+  // No tray host (offscreen has none): the no-keyboard message once start-up is done, since
+  // nothing else could show it.
+  void withoutTrayHostAnAbsentKeyboardIsToldAtStart() {
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    UiSession ui({}, /*plugged=*/false);
+    ui.window->Initialise();
+    ui.window->OpenOnceStarted();
+    QTRY_COMPARE(ui.prompt.messages.size(), size_t{1});
+    QCOMPARE(ui.prompt.messages[0], ui.texts.Get("MAIN_NO_DEVICE_PROMPT"));
+    int arrivals = 0;
+    connect(&ui.adapter, &WindowAdapter::lightingShown, [&arrivals] { ++arrivals; });
+    ui.keyboard.Plug();  // a keyboard plugged in later does not open the window
+    QTRY_VERIFY(arrivals > 0);
+    QCoreApplication::processEvents();
+    QVERIFY(!ui.window->isVisible());
   }
 
   void removalHidesTheWindowAndClosesEditors() {

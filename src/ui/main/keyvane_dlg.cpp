@@ -98,6 +98,18 @@ void CKeyvaneDlg::ShowMainWindow() {
   activateWindow();
 }
 
+void CKeyvaneDlg::OpenOnceStarted() {
+  auto* waitForStartup = new QTimer(this);
+  waitForStartup->setInterval(20);
+  connect(waitForStartup, &QTimer::timeout, this, [this, waitForStartup] {
+    if (!session_.Connection().StartupDone()) return;
+    waitForStartup->stop();
+    waitForStartup->deleteLater();
+    if (!session_.Connection().Present()) ShowMainWindow();
+  });
+  waitForStartup->start();
+}
+
 void CKeyvaneDlg::Exit() {
   hide();
   CloseMainWindow();
