@@ -292,6 +292,24 @@ class TestMainWindow : public QObject {
     QCOMPARE(ui.prompt.messages.size(), size_t{1});  // told once
   }
 
+  void applyShowsTheBusyPictureWhileTheKeyboardIsWritten() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    auto* busy = ui.window->findChild<QLabel*>("CONTROL_JDTStatic");
+    QVERIFY(busy != nullptr && !busy->isVisible());
+    bool shownDuringApply = false;
+    connect(&ui.adapter, &WindowAdapter::applyProgressStarted, [&] { shownDuringApply = busy->isVisibleTo(ui.window.get()); });
+    const int profile = ui.keyboard.ActiveProfile();
+    QVERIFY(ui.session->Profiles().AssignKey(profile, IndexOfCode(0x01E), AssignmentKind::kDisabled, 0, 0));
+    ui.window->SetApplyPending(true);
+    const uint64_t groups = ui.keyboard.WriteGroups().completed;
+    QTest::mouseClick(ui.Button(control::kApply), Qt::LeftButton);
+    QVERIFY(shownDuringApply);
+    QVERIFY(!busy->isVisibleTo(ui.window.get()));
+    QVERIFY(ui.keyboard.WriteGroups().completed > groups);
+    QVERIFY(!ui.Button(control::kApply)->isEnabled());
+  }
+
   void twoAboutRequestsLeaveOneAboutBox() {
     UiSession ui;
     QVERIFY(ui.StartAndWaitForArrival());

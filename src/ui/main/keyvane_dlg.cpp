@@ -161,6 +161,9 @@ void CKeyvaneDlg::StartBusy() {
   busyFrame_ = 0;
   busy_->setPixmap(busyFrames_[0]);
   busy_->show();
+  // Apply runs on this thread: the first frame is painted now, so the picture is seen while the
+  // keyboard is written; the timer turns it only between events.
+  busy_->repaint();
   busyTimer_.start();
 }
 
