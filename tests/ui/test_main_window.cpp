@@ -310,6 +310,34 @@ class TestMainWindow : public QObject {
     QVERIFY(!ui.Button(control::kApply)->isEnabled());
   }
 
+  void aProfileButtonSwitchesTheKeyboardAndTheActiveOneChangesNothing() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    const int start = ui.keyboard.ActiveProfile();
+    const int other = (start + 1) % 3;
+    QTest::mouseClick(ui.Button(control::kProfile1 + other), Qt::LeftButton);
+    QCOMPARE(ui.keyboard.ActiveProfile(), other);
+    QVERIFY(ui.Button(control::kProfile1 + other)->IsChecked());
+    QVERIFY(!ui.Button(control::kProfile1 + start)->IsChecked());
+    const std::vector<uint8_t> tables[3] = {ui.keyboard.KeyTable(0), ui.keyboard.KeyTable(1), ui.keyboard.KeyTable(2)};
+    QTest::mouseClick(ui.Button(control::kProfile1 + other), Qt::LeftButton);
+    QCOMPARE(ui.keyboard.ActiveProfile(), other);
+    for (int p = 0; p < 3; ++p) QCOMPARE(ui.keyboard.KeyTable(p), tables[p]);
+  }
+
+  void flipAlternatesTheStoredValue() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    SettingsStore settings(ui.paths.settingsFile);
+    QVERIFY(ui.window->KeyButton(1010)->isEnabled());  // F1
+    ui.window->ToggleFlip();  // the default skin leaves the flip buttons out
+    QCOMPARE(settings.ReadProfileString("PROFILES", "Flip", ""), std::string("1"));
+    QVERIFY(!ui.window->KeyButton(1010)->isEnabled());
+    ui.window->ToggleFlip();
+    QCOMPARE(settings.ReadProfileString("PROFILES", "Flip", ""), std::string("0"));
+    QVERIFY(ui.window->KeyButton(1010)->isEnabled());
+  }
+
   void twoAboutRequestsLeaveOneAboutBox() {
     UiSession ui;
     QVERIFY(ui.StartAndWaitForArrival());
