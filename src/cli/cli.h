@@ -48,13 +48,6 @@ class CliPrompt : public Prompt {
   CliPrompt(const Options& options, std::ostream& err) : options_(options), err_(err) {}
   void Message(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
-  // keyvanectl takes file names on its command line: it never opens a chooser.
-  std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
 
   std::vector<std::string> messages;
   // Clear: messages are only kept, for a command that tells the user itself.

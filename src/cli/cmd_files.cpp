@@ -26,12 +26,6 @@ class SilentPrompt : public Prompt {
  public:
   void Message(const std::string&) override {}
   bool AskYesNo(const std::string&) override { return false; }
-  std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
 };
 
 // Why a profile file is not valid, checked in the order the profile store checks it; empty when it

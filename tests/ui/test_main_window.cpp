@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 #include <cstring>
@@ -51,7 +52,7 @@ class TestMainWindow : public QObject {
     ShowCounter counter(ui.window.get());
     QVERIFY(ui.StartAndWaitForArrival());
     QTRY_VERIFY(ui.window->isVisible());
-    QTest::qWait(200);  // nothing else may open it again
+    QCoreApplication::processEvents();  // nothing else queued may open it again
     QCOMPARE(counter.shows, 1);
     QVERIFY(ui.prompt.messages.empty());
   }
@@ -61,7 +62,9 @@ class TestMainWindow : public QObject {
     options.startInTray = true;
     UiSession ui(options);
     QVERIFY(ui.StartAndWaitForArrival());
-    QTest::qWait(100);
+    // The one-time 'OPEN' is queued before the first search is marked done.
+    QTRY_VERIFY(ui.session->Connection().StartupDone());
+    QCoreApplication::processEvents();
     QVERIFY(!ui.window->isVisible());
   }
 
@@ -73,6 +76,23 @@ class TestMainWindow : public QObject {
     QVERIFY(!ui.window->isVisible());
     QCOMPARE(ui.prompt.messages.size(), size_t{1});
     QCOMPARE(ui.prompt.messages[0], ui.texts.Get("MAIN_NO_DEVICE_PROMPT"));
+  }
+
+  // No tray host (offscreen has none): the no-keyboard message once start-up is done, since
+  // nothing else could show it.
+  void withoutTrayHostAnAbsentKeyboardIsToldAtStart() {
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    UiSession ui({}, /*plugged=*/false);
+    ui.window->Initialise();
+    ui.window->OpenOnceStarted();
+    QTRY_COMPARE(ui.prompt.messages.size(), size_t{1});
+    QCOMPARE(ui.prompt.messages[0], ui.texts.Get("MAIN_NO_DEVICE_PROMPT"));
+    int arrivals = 0;
+    connect(&ui.adapter, &WindowAdapter::lightingShown, [&arrivals] { ++arrivals; });
+    ui.keyboard.Plug();  // a keyboard plugged in later does not open the window
+    QTRY_VERIFY(arrivals > 0);
+    QCoreApplication::processEvents();
+    QVERIFY(!ui.window->isVisible());
   }
 
   void removalHidesTheWindowAndClosesEditors() {
@@ -270,6 +290,52 @@ class TestMainWindow : public QObject {
     QCOMPARE(ui.keyboard.KeyTable(profile), before);
     QVERIFY(ui.Button(control::kApply)->isEnabled());
     QCOMPARE(ui.prompt.messages.size(), size_t{1});  // told once
+  }
+
+  void applyShowsTheBusyPictureWhileTheKeyboardIsWritten() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    auto* busy = ui.window->findChild<QLabel*>("CONTROL_JDTStatic");
+    QVERIFY(busy != nullptr && !busy->isVisible());
+    bool shownDuringApply = false;
+    connect(&ui.adapter, &WindowAdapter::applyProgressStarted, [&] { shownDuringApply = busy->isVisibleTo(ui.window.get()); });
+    const int profile = ui.keyboard.ActiveProfile();
+    QVERIFY(ui.session->Profiles().AssignKey(profile, IndexOfCode(0x01E), AssignmentKind::kDisabled, 0, 0));
+    ui.window->SetApplyPending(true);
+    const uint64_t groups = ui.keyboard.WriteGroups().completed;
+    QTest::mouseClick(ui.Button(control::kApply), Qt::LeftButton);
+    QVERIFY(shownDuringApply);
+    QVERIFY(!busy->isVisibleTo(ui.window.get()));
+    QVERIFY(ui.keyboard.WriteGroups().completed > groups);
+    QVERIFY(!ui.Button(control::kApply)->isEnabled());
+  }
+
+  void aProfileButtonSwitchesTheKeyboardAndTheActiveOneChangesNothing() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    const int start = ui.keyboard.ActiveProfile();
+    const int other = (start + 1) % 3;
+    QTest::mouseClick(ui.Button(control::kProfile1 + other), Qt::LeftButton);
+    QCOMPARE(ui.keyboard.ActiveProfile(), other);
+    QVERIFY(ui.Button(control::kProfile1 + other)->IsChecked());
+    QVERIFY(!ui.Button(control::kProfile1 + start)->IsChecked());
+    const std::vector<uint8_t> tables[3] = {ui.keyboard.KeyTable(0), ui.keyboard.KeyTable(1), ui.keyboard.KeyTable(2)};
+    QTest::mouseClick(ui.Button(control::kProfile1 + other), Qt::LeftButton);
+    QCOMPARE(ui.keyboard.ActiveProfile(), other);
+    for (int p = 0; p < 3; ++p) QCOMPARE(ui.keyboard.KeyTable(p), tables[p]);
+  }
+
+  void flipAlternatesTheStoredValue() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    SettingsStore settings(ui.paths.settingsFile);
+    QVERIFY(ui.window->KeyButton(1010)->isEnabled());  // F1
+    ui.window->ToggleFlip();  // the default skin leaves the flip buttons out
+    QCOMPARE(settings.ReadProfileString("PROFILES", "Flip", ""), std::string("1"));
+    QVERIFY(!ui.window->KeyButton(1010)->isEnabled());
+    ui.window->ToggleFlip();
+    QCOMPARE(settings.ReadProfileString("PROFILES", "Flip", ""), std::string("0"));
+    QVERIFY(ui.window->KeyButton(1010)->isEnabled());
   }
 
   void twoAboutRequestsLeaveOneAboutBox() {

@@ -11,6 +11,7 @@
 
 #include "dialog_previews.h"
 #include "main_preview.h"
+#include "real_main_window.h"
 #include "sheets.h"
 #include "ui/skin/skin_style_sheet.h"
 #include "ui/widgets/skin_color_btn.h"
@@ -85,6 +86,9 @@ int main(int argc, char** argv) {
   PreviewContext context(skins.toStdString(), language == "en");
   bool ok = true;
 
+  ok = SaveMainWindowShots(skins.toStdString(), language == "en",
+                           [&out](QWidget& widget, const QString& name) { return Save(widget, out, name); }) &&
+       ok;
   const std::vector<std::pair<QString, std::function<void(MainPreview&)>>> mainShots{
       {"main_effect_wave", [](MainPreview& w) { w.ShowEffect(1); }},
       {"main_states", [](MainPreview& w) { w.ShowEffect(12); w.ShowDemoStates(); }},

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
@@ -144,20 +143,8 @@ int CKeyvaneApp::Run(const AppOptions& options) {
   QObject::connect(&window, &CKeyvaneDlg::exitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
   window.Initialise();
 
-  // Without a tray host nothing else could ever show the window: once the first search has been
-  // reported, it opens as 'OPEN' would (unless started into the tray on purpose with one).
-  if (!QSystemTrayIcon::isSystemTrayAvailable() && !sessionOptions.startInTray) {
-    auto* waitForStartup = new QTimer(&window);
-    waitForStartup->setInterval(20);
-    QObject::connect(waitForStartup, &QTimer::timeout, &window, [&session, &window, waitForStartup] {
-      if (!session.Connection().StartupDone()) return;
-      waitForStartup->stop();
-      waitForStartup->deleteLater();
-      // The arrival opens the window itself; only the absent keyboard needs the message here.
-      if (!session.Connection().Present()) window.ShowMainWindow();
-    });
-    waitForStartup->start();
-  }
+  // Without a tray host nothing else could ever show the window.
+  if (!QSystemTrayIcon::isSystemTrayAvailable() && !sessionOptions.startInTray) window.OpenOnceStarted();
 
   const int code = QApplication::exec();
   window.CloseMainWindow();

@@ -98,6 +98,18 @@ void CKeyvaneDlg::ShowMainWindow() {
   activateWindow();
 }
 
+void CKeyvaneDlg::OpenOnceStarted() {
+  auto* waitForStartup = new QTimer(this);
+  waitForStartup->setInterval(20);
+  connect(waitForStartup, &QTimer::timeout, this, [this, waitForStartup] {
+    if (!session_.Connection().StartupDone()) return;
+    waitForStartup->stop();
+    waitForStartup->deleteLater();
+    if (!session_.Connection().Present()) ShowMainWindow();
+  });
+  waitForStartup->start();
+}
+
 void CKeyvaneDlg::Exit() {
   hide();
   CloseMainWindow();
@@ -149,6 +161,9 @@ void CKeyvaneDlg::StartBusy() {
   busyFrame_ = 0;
   busy_->setPixmap(busyFrames_[0]);
   busy_->show();
+  // Apply runs on this thread: the first frame is painted now, so the picture is seen while the
+  // keyboard is written; the timer turns it only between events.
+  busy_->repaint();
   busyTimer_.start();
 }
 

@@ -60,6 +60,10 @@ class CKeyvaneDlg : public CBaseDialog {
   // Shows the window when the keyboard is present, else says that it is not.
   void ShowMainWindow();
   void HideMainWindow() { hide(); }
+  // For desktops without a tray host: once the first search for the keyboard has been reported,
+  // the window opens as 'OPEN' would (the arrival opens it itself; an absent keyboard gets its
+  // message).
+  void OpenOnceStarted();
   // The one way out: hides the window, runs CloseMainWindow and asks the program to end.
   void Exit();
   // Closes editors and the About box, the named events and the tray icon, stops the watchers.

@@ -17,6 +17,7 @@
 #include "simulator/simulated_keyboard.h"
 #include "device/accepted_keyboards.h"
 #include "ui/app/editor_registry.h"
+#include "ui/app/sandbox_paths.h"
 #include "ui/app/window_adapter.h"
 #include "ui/main/keyvane_dlg.h"
 
@@ -33,25 +34,14 @@ class SwitchableWriter : public FileWriter {
 
 class UiSession {
  public:
-  explicit UiSession(SessionOptions options = {}, bool plugged = true)
+  explicit UiSession(SessionOptions options = {}, bool plugged = true, bool tray = false)
       : keyboard(kAcceptedKeyboards[0]), adapter(QStringLiteral("Keyvane")) {
-    const std::string skins = KEYVANE_SKIN_DIR;  // ends in '/'
-    const std::string home = folder.path().toStdString() + "/";
-    paths.programName = "keyvane";
-    paths.appFolder = home;
-    paths.skinFolder = skins;
-    paths.mainSkinFile = skins + "Main.ini";
-    paths.languageFile = skins + "language.ini";
-    paths.userColourPrefix = skins + "UserDengColor_";
-    paths.helpFolder = home + "Help/";
-    paths.documentsFolder = home;
-    paths.userSkinFolder = home + "Skins/";
-    paths.settingsFile = home + "settings.ini";
+    paths = SandboxPaths(KEYVANE_SKIN_DIR, folder.path().toStdString() + "/");
     LoadLanguageTexts(paths, texts);
     if (!plugged) keyboard.Unplug();
     session = std::make_unique<KeyvaneSession>(keyboard, paths, texts, adapter, adapter, prompt, writer, options);
     MainWindowOptions windowOptions;
-    windowOptions.createTray = false;
+    windowOptions.createTray = tray;
     windowOptions.simulated = true;
     windowOptions.namedEventPrefix = "/KeyvaneTest" + std::to_string(QCoreApplication::applicationPid()) + "_";
     window = std::make_unique<CKeyvaneDlg>(*session, adapter, prompt, registry, windowOptions);
