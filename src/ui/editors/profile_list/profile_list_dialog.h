@@ -44,8 +44,6 @@ class CKeyvane_DlgProfile : public CBaseDialog {
  private:
   void Fill();
   void AppendRow(const ProfileRow& row);
-  void RowsChanged();
-  void UpdateDeleteButton();
   void OnAdd();
   void OnLoad();
   void OnDelete();
