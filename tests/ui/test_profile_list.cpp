@@ -223,6 +223,11 @@ class ProfileListDialogTest : public QObject {
       QCOMPARE(List()->GetFirstChecked(), 2);
       QVERIFY(!Button("CONTROL2_APPLY")->isEnabled());
       QVERIFY(!f->registry.HasUnappliedChanges(Editor::ProfileList));
+      // The profile menu's default entry: the keyboard's profile (0 here) is checked again.
+      List()->SetCheck(1, true);
+      dialog->SelectProfile(-1);
+      QCOMPARE(List()->GetFirstChecked(), 0);
+      QVERIFY(!Button("CONTROL2_APPLY")->isEnabled());
     });
   }
 

@@ -68,6 +68,8 @@ int CKeyvane_DlgProfile::Open() {
 bool CKeyvane_DlgProfile::HasUnappliedChanges() const { return applyButton_->isEnabled(); }
 
 void CKeyvane_DlgProfile::SelectProfile(int profile) {
+  // The menu's default entry changes nothing in the keyboard: its active profile stays checked.
+  if (profile < 0) profile = list_.ActiveRow();
   if (profile >= 0 && profile < table_->GetItemCount()) {
     table_->SetCheck(profile, true);
   } else if (const int checked = table_->GetFirstChecked(); checked >= 0) {
