@@ -171,6 +171,7 @@ inline constexpr DirectLanguageKey kDirectLanguageKeys[] = {
     // cancel, back up the profiles.
     {"UPDATE_TITLE",             ""},
     {"UPDATE_NO_FILE",           ""},
+    {"UPDATE_NOTE",              ""},
     {"UPDATE_OPEN",              "Open"},
     {"UPDATE_START",             "更新"},
     {"UPDATE_CANCEL",            "取消更新"},

@@ -75,7 +75,6 @@ class ProfileListDialogTest : public QObject {
       QCOMPARE(List()->GetFirstChecked(), 1);
       QVERIFY(!Button("CONTROL2_APPLY")->isEnabled());
       QVERIFY(!f->registry.HasUnappliedChanges(Editor::ProfileList));
-      QVERIFY(!Button("FUNC_DELETE")->isEnabled());
     });
     QVERIFY(!f->registry.IsOpen(Editor::ProfileList));
   }
@@ -177,14 +176,20 @@ class ProfileListDialogTest : public QObject {
     f->prompt.files = {ProfileFile("a.fwc")};
     WhileOpen(*dialog, [&] {
       Click("FUNC_LOAD");
-      List()->clearSelection();
-      QVERIFY(!Button("FUNC_DELETE")->isEnabled());  // nothing selected
-      List()->SelectItem(1, true);
-      QVERIFY(!Button("FUNC_DELETE")->isEnabled());  // the keyboard's own profile
+      Click("CONTROL2_APPLY");
+      // Nothing selected, then the keyboard's own profile: nothing changes, Apply stays as it was.
+      for (const int row : {-1, 1}) {
+        List()->clearSelection();
+        if (row >= 0) List()->SelectItem(row, true);
+        Click("FUNC_DELETE");
+        QCOMPARE(List()->GetItemCount(), 4);
+        QVERIFY(!Button("CONTROL2_APPLY")->isEnabled());
+      }
       List()->clearSelection();
       List()->SelectItem(3, true);
       Click("FUNC_DELETE");
       QCOMPARE(List()->GetItemCount(), 3);
+      QVERIFY(Button("CONTROL2_APPLY")->isEnabled());
       QVERIFY(std::filesystem::exists(f->folder.File("a.fwc")));
     });
   }
@@ -218,6 +223,11 @@ class ProfileListDialogTest : public QObject {
       QCOMPARE(List()->GetFirstChecked(), 2);
       QVERIFY(!Button("CONTROL2_APPLY")->isEnabled());
       QVERIFY(!f->registry.HasUnappliedChanges(Editor::ProfileList));
+      // The profile menu's default entry: the keyboard's profile (0 here) is checked again.
+      List()->SetCheck(1, true);
+      dialog->SelectProfile(-1);
+      QCOMPARE(List()->GetFirstChecked(), 0);
+      QVERIFY(!Button("CONTROL2_APPLY")->isEnabled());
     });
   }
 

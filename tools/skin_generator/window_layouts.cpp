@@ -195,6 +195,7 @@ std::vector<Control> UpdateControls() {
       {"CONTROL_TITLE", {56, 12, 400, 24}, Style::Placed},
       {"CONTROL_UPStatic", {16, 64, 352, 32}, Style::Field},
       {"CONTROL_UPCombox", {16, 104, 352, 32}, Style::Placed},
+      {"CONTROL_NOTE", {16, 108, 448, 60}, Style::Placed},
       {"CONTROL_OPENButton", {376, 64, 88, 32}, Style::Push},
       {"CONTROL_BACKUPButton", {16, 184, 120, 40}, Style::Push},
       {"CONTROL_UPButton", {248, 184, 104, 40}, Style::Primary},

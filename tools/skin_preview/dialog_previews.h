@@ -1,7 +1,7 @@
 #pragma once
 
-// The skinned dialogs: the key dialog on each of its pages, the profile list and the update
-// dialog, with their controls placed from their skin files and captioned in the run's language.
+// The skinned key dialog on each of its pages, with its controls placed from its skin file and
+// captioned in the run's language.
 #include <map>
 #include <string>
 
@@ -20,16 +20,6 @@ class CompositePreview : public keyvane::CBaseDialog {
   keyvane::CPngButton* Button(const char* key, const keyvane::ButtonLooks& looks);
   QWidget* Place(QWidget* widget, const char* key);
   PreviewContext& context_;
-};
-
-class ProfilePreview : public keyvane::CBaseDialog {
- public:
-  explicit ProfilePreview(PreviewContext& context);
-};
-
-class UpdatePreview : public keyvane::CBaseDialog {
- public:
-  explicit UpdatePreview(PreviewContext& context);
 };
 
 }  // namespace preview

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "dialog_previews.h"
+#include "editor_shots.h"
 #include "main_preview.h"
 #include "real_main_window.h"
 #include "sheets.h"
@@ -120,14 +121,7 @@ int main(int argc, char** argv) {
     CompositePreview dialog(context, CompositePreview::Page::Macro, true);
     ok = Save(dialog, out, "composite_macro_only") && ok;
   }
-  {
-    ProfilePreview dialog(context);
-    ok = Save(dialog, out, "profile") && ok;
-  }
-  {
-    UpdatePreview dialog(context);
-    ok = Save(dialog, out, "update") && ok;
-  }
+  ok = SaveProfileAndUpdateShots(context, out) && ok;
   {
     std::unique_ptr<QWidget> sheet(PanelBitmapSheet(context));
     ok = Save(*sheet, out, "lighting_bitmaps") && ok;

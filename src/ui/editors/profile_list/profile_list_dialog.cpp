@@ -37,6 +37,7 @@ CKeyvane_DlgProfile::CKeyvane_DlgProfile(ProfileEditing& profiles, KeyboardConne
   table_->SetSingleCheck(true);
   table_->setAlternatingRowColors(true);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setTextElideMode(Qt::ElideMiddle);  // the end of a folder is the part that tells it apart
   PlaceControl(*table_, skin(), "BUTTONINFO", "PROGRAM_LIST");
 
   addButton_ = AddSkinnedButton(*this, "FUNC_ADD", looks);
@@ -53,7 +54,6 @@ CKeyvane_DlgProfile::CKeyvane_DlgProfile(ProfileEditing& profiles, KeyboardConne
   connect(okButton_, &CPngButton::clicked, this, &CKeyvane_DlgProfile::OnOk);
   connect(cancelButton_, &CPngButton::clicked, this, &QDialog::reject);
   connect(table_, &CReportCtrl::checkChanged, this, [this] { applyButton_->setEnabled(true); });
-  connect(table_, &QTreeWidget::itemSelectionChanged, this, &CKeyvane_DlgProfile::UpdateDeleteButton);
 }
 
 int CKeyvane_DlgProfile::Open() {
@@ -68,6 +68,8 @@ int CKeyvane_DlgProfile::Open() {
 bool CKeyvane_DlgProfile::HasUnappliedChanges() const { return applyButton_->isEnabled(); }
 
 void CKeyvane_DlgProfile::SelectProfile(int profile) {
+  // The menu's default entry changes nothing in the keyboard: its active profile stays checked.
+  if (profile < 0) profile = list_.ActiveRow();
   if (profile >= 0 && profile < table_->GetItemCount()) {
     table_->SetCheck(profile, true);
   } else if (const int checked = table_->GetFirstChecked(); checked >= 0) {
@@ -102,7 +104,6 @@ void CKeyvane_DlgProfile::Fill() {
   if (active >= 0) table_->SetCheck(active, true);
   table_->setCurrentItem(nullptr);
   applyButton_->setEnabled(false);
-  UpdateDeleteButton();
 }
 
 void CKeyvane_DlgProfile::AppendRow(const ProfileRow& row) {
@@ -111,7 +112,7 @@ void CKeyvane_DlgProfile::AppendRow(const ProfileRow& row) {
   QString name = index < kKeyboardProfileRows && !keyboardNames_[index].isEmpty()
                      ? keyboardNames_[index]
                      : QString::fromStdString(row.Name());
-  if (row.missing) name += QStringLiteral("  ") + missingMark_;
+  if (row.missing) name += QLatin1Char(' ') + missingMark_;
   rows_.push_back(row);
   table_->AppendItem({QString(), name, QString::fromStdString(row.Folder())});
   QTreeWidgetItem* item = table_->topLevelItem(index);
@@ -123,36 +124,28 @@ void CKeyvane_DlgProfile::AppendRow(const ProfileRow& row) {
   }
 }
 
-void CKeyvane_DlgProfile::RowsChanged() {
-  applyButton_->setEnabled(true);
-  UpdateDeleteButton();
-}
-
-void CKeyvane_DlgProfile::UpdateDeleteButton() {
-  deleteButton_->setEnabled(ProfileList::CanDelete(table_->GetFirstSelected()));
-}
 
 void CKeyvane_DlgProfile::OnAdd() {
   if (const std::optional<ProfileRow> row = list_.AddNew()) {
     AppendRow(*row);
-    RowsChanged();
+    applyButton_->setEnabled(true);
   }
 }
 
 void CKeyvane_DlgProfile::OnLoad() {
   if (const std::optional<ProfileRow> row = list_.LoadExisting()) {
     AppendRow(*row);
-    RowsChanged();
+    applyButton_->setEnabled(true);
   }
 }
 
 void CKeyvane_DlgProfile::OnDelete() {
-  // The keyboard's own profiles stay listed; only files the user listed can go.
+  // Nothing selected, or one of the keyboard's own profiles, which stay listed: nothing happens.
   const int row = table_->GetFirstSelected();
   if (!ProfileList::CanDelete(row)) return;
   table_->DeleteItem(row);
   rows_.erase(rows_.begin() + row);
-  RowsChanged();
+  applyButton_->setEnabled(true);
 }
 
 bool CKeyvane_DlgProfile::OnApply() {

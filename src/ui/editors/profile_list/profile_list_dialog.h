@@ -34,7 +34,8 @@ class CKeyvane_DlgProfile : public CBaseDialog {
 
  public slots:
   // The main window made `profile` active without pending changes: its row is checked, and the
-  // list has nothing left to apply.
+  // list has nothing left to apply. A negative profile (the menu's default entry) checks the
+  // keyboard's active profile.
   void SelectProfile(int profile);
 
  signals:
@@ -44,8 +45,6 @@ class CKeyvane_DlgProfile : public CBaseDialog {
  private:
   void Fill();
   void AppendRow(const ProfileRow& row);
-  void RowsChanged();
-  void UpdateDeleteButton();
   void OnAdd();
   void OnLoad();
   void OnDelete();

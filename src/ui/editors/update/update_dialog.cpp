@@ -42,6 +42,13 @@ CKeyvane_DlgUpdate::CKeyvane_DlgUpdate(KeyboardConnection& connection, ProfileEd
   path_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   path_->setTextInteractionFlags(Qt::NoTextInteraction);
   PlaceControl(*path_, skin(), "BUTTONINFO", "CONTROL_UPStatic");
+  note_ = new ColorStatic(this);
+  note_->setObjectName(QStringLiteral("CONTROL_NOTE"));
+  note_->SetTextFont(QStringLiteral("Noto Sans"), 9);
+  note_->SetTextColor(kHintColour);
+  note_->setWordWrap(true);
+  note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  PlaceControl(*note_, skin(), "BUTTONINFO", "CONTROL_NOTE");
   unused_ = new QComboBox(this);
   unused_->setObjectName(QStringLiteral("CONTROL_UPCombox"));
   PlaceControl(*unused_, skin(), "BUTTONINFO", "CONTROL_UPCombox");
@@ -68,6 +75,7 @@ int CKeyvane_DlgUpdate::Open() {
   SetButtonCaption(*cancelButton_, text("UPDATE_CANCEL"));
   SetButtonCaption(*backupButton_, text("UPDATE_BACKUP"));
   noFileHint_ = text("UPDATE_NO_FILE");
+  note_->setText(text("UPDATE_NOTE"));
   ShowUpdaterPath();
   registry_.Opened(Editor::FirmwareUpdate, this);
   const int result = exec();

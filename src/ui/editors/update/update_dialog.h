@@ -47,6 +47,7 @@ class CKeyvane_DlgUpdate : public CBaseDialog {
   std::vector<QPixmap> images_;  // normal, over
   ColorStatic* title_ = nullptr;
   ColorStatic* path_ = nullptr;
+  ColorStatic* note_ = nullptr;
   QComboBox* unused_ = nullptr;
   CPngButton* openButton_ = nullptr;
   CPngButton* updateButton_ = nullptr;
