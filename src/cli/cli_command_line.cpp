@@ -97,7 +97,7 @@ constexpr char kToolUsage[] =
     "commands\n";
 
 constexpr char kExitCodes[] =
-    "\nexit codes: 0 done, 1 usage, 2 no keyboard or no answer, 3 invalid input (file, name, value),\n"
+    "\nexit codes: 0 done, 1 usage, 2 no keyboard, no answer or busy, 3 invalid input (file, name, value),\n"
     "            4 refused by the keyboard or write failed, 5 a question was answered No\n"
     "\"keyvanectl COMMAND --help\" describes one command.\n";
 
