@@ -214,14 +214,17 @@ class LightingPanelTest : public QObject {
     painter.ShowFrame(frame);
     QCOMPARE(painter.TakeRepaintCount(), 0);
     QVERIFY(rig.Key(1044)->ColourMode());
-    // A wave moves on: the next frame repaints keys, but none of the G keys it does not draw.
+    // A wave moves on: the next frame repaints keys (the 104 it draws and right Win, which shows Page
+    // Up's colour), but none of the G keys, which the animations leave alone.
     Choose(rig, 1);
     (void)painter.TakeRepaintCount();
     (void)rig.session->Lighting().Preview().Step(rig.session->Lighting().State(),
                                                  rig.session->Lighting().KeyColours(), frame);
     painter.ShowFrame(frame);
     const int repainted = painter.TakeRepaintCount();
-    QVERIFY(repainted > 0 && repainted <= 104);
+    QVERIFY(repainted > 0 && repainted <= 105);
+    QVERIFY(!rig.Key(1000)->ColourMode());
+    QCOMPARE(rig.Key(1087)->Colour(), rig.Key(1096)->Colour());
   }
 };
 

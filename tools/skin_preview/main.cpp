@@ -1,10 +1,16 @@
 // skin_preview [--lang en|zh] [--skins FOLDER] OUTDIR: shows every skinned window, page and state
 // built so far and saves each as OUTDIR/<name>.png. The scale comes from the environment
 // (QT_SCALE_FACTOR); scripts/screenshots runs it under Xvfb.
+// skin_preview --run-preview EFFECT SECONDS [--hidden]: shows the main window with the lighting
+// panel on and the effect's preview running (or the window hidden) for SECONDS and prints the CPU
+// time the process used meanwhile (bench/lighting_preview_cpu runs it).
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
 #include <QTimer>
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -60,6 +66,30 @@ bool SavePalette(MainPreview& window, const QString& folder) {
   return ok;
 }
 
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The window with the preview running, measured from the process's own CPU time.
+int RunPreview(PreviewContext& context, int effect, int seconds, bool hidden) {
+  MainPreview window(context);
+  window.ShowEffect(effect);
+  if (!hidden) window.show();
+  Settle();
+  const double cpuStart = CpuSeconds();
+  const auto wallStart = std::chrono::steady_clock::now();
+  QTimer::singleShot(seconds * 1000, qApp, &QApplication::quit);
+  QApplication::exec();
+  const double cpu = CpuSeconds() - cpuStart;
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  std::printf("effect=%d hidden=%d wall_s=%.2f cpu_s=%.3f cpu_percent=%.3f\n", effect,
+              hidden ? 1 : 0, wall, cpu, 100.0 * cpu / wall);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,9 +97,17 @@ int main(int argc, char** argv) {
   QString language = "en";
   QString skins = QCoreApplication::applicationDirPath() + "/Skins/";
   QString out;
+  int runEffect = -1;
+  int runSeconds = 0;
+  bool runHidden = false;
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == "--lang" && i + 1 < args.size()) {
+    if (args[i] == "--run-preview" && i + 2 < args.size()) {
+      runEffect = args[++i].toInt();
+      runSeconds = args[++i].toInt();
+    } else if (args[i] == "--hidden") {
+      runHidden = true;
+    } else if (args[i] == "--lang" && i + 1 < args.size()) {
       language = args[++i];
     } else if (args[i] == "--skins" && i + 1 < args.size()) {
       skins = args[++i];
@@ -77,6 +115,11 @@ int main(int argc, char** argv) {
     } else {
       out = args[i];
     }
+  }
+  if (runEffect >= 0) {
+    keyvane::ApplySkinStyle(app, skins.toStdString());
+    PreviewContext context(skins.toStdString(), true);
+    return RunPreview(context, runEffect, runSeconds, runHidden);
   }
   if (out.isEmpty() || (language != "en" && language != "zh")) {
     std::fprintf(stderr, "usage: skin_preview [--lang en|zh] [--skins FOLDER] OUTDIR\n");
@@ -98,6 +141,10 @@ int main(int argc, char** argv) {
       {"main_effect_custom", [](MainPreview& w) { w.ShowEffect(20); w.ShowKeyColours(); }},
       {"main_panel_off", [](MainPreview& w) { w.ShowEffect(0); w.ShowBusy(); }},
       {"main_colour_keys", [](MainPreview& w) { w.ShowEffect(0); w.ShowColourKeys(); }},
+      {"lighting_preview_wave", [](MainPreview& w) { w.ShowEffect(1); w.AdvancePreview(12); }},
+      {"lighting_preview_ripple", [](MainPreview& w) { w.ShowEffect(16); w.AdvancePreview(9); }},
+      {"lighting_preview_rings", [](MainPreview& w) { w.ShowEffect(18); w.AdvancePreview(20); }},
+      {"lighting_custom_painted", [](MainPreview& w) { w.ShowKeyColours(); }},
   };
   for (const auto& [name, prepare] : mainShots) {
     MainPreview window(context);
@@ -107,6 +154,13 @@ int main(int argc, char** argv) {
   {
     MainPreview window(context);
     ok = SavePalette(window, out) && ok;
+  }
+  // The panel of every effect the keyboard offers, each just after it was chosen.
+  for (int effect : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20}) {
+    MainPreview window(context);
+    window.ShowEffect(effect);
+    window.AdvancePreview(6);
+    ok = Save(window, out, QString("lighting_effect_%1").arg(effect, 2, 10, QChar('0'))) && ok;
   }
   const std::pair<const char*, CompositePreview::Page> pages[] = {
       {"composite_key", CompositePreview::Page::Key},

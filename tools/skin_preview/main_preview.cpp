@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QEnterEvent>
 
+#include <algorithm>
+
 #include "keyboard_data/key_codes.h"
+#include "session/lighting_operations.h"
 #include "ui/main/key_button_table.h"
 #include "ui/skin/skin_placement.h"
 
@@ -20,27 +23,12 @@ std::string KeySkinName(int scanCode) {
   return name;
 }
 
-// Which lighting controls each effect shows (the panel's visibility rule).
-bool Shows(const std::string& key, int effect) {
-  const auto in = [effect](std::initializer_list<int> codes) {
-    for (int code : codes) if (code == effect) return true;
-    return false;
-  };
-  const bool any = (effect >= 1 && effect <= 18) || effect == 20;
-  if (key == "CONTROL_XGcombox" || key == "CONTROL_LightStatic" || key == "CONTROL_LightSlider") return any;
-  if (key == "CONTROL_SpeedStatic" || key == "CONTROL_SpeedSlider") return in({1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15});
-  if (key.rfind("CONTROL_BLFX", 0) == 0) return in({1, 2, 3, 12, 18});
-  if (key.rfind("CONTROL_FYYS", 0) == 0 || key.rfind("CONTROL_FYSJS", 0) == 0) return in({6, 16});
-  if (key.rfind("CONTROL_HX", 0) == 0) return in({1, 2, 3, 5, 7, 8, 9, 10, 11, 13, 14, 15});
-  if (key == "CONTROL_HONGPIC" || key == "CONTROL_HUANGPIC" || key == "CONTROL_LVPIC" || key == "CONTROL_LANPIC") return effect == 17;
-  if (key.rfind("CONTROL_USER", 0) == 0 || key == "CONTROL_umCombo") return effect == 20;
-  return false;
-}
-
 }  // namespace
 
 MainPreview::MainPreview(PreviewContext& context)
-    : CBaseDialog(nullptr, context.SkinFile("Main.ini"), context.skinFolder()), context_(context) {
+    : CBaseDialog(nullptr, context.SkinFile("Main.ini"), context.skinFolder()),
+      context_(context),
+      keyboard_(context.skinFolder(), context.english()) {
   InitSkin();
   BuildKeyboard();
   BuildWindowButtons();
@@ -67,11 +55,14 @@ void MainPreview::BuildKeyboard() {
                                            "main_normal.jpg", "main_disable.jpg");
   for (const keyvane::KeyButtonEntry& entry : keyvane::kKeyButtonTable) {
     keys_.push_back(Button(KeySkinName(entry.scanCode).c_str(), looks));
+    keysById_[entry.controlId] = keys_.back();
   }
   for (int g = 1; g <= 9; ++g) {
     keys_.push_back(Button(QString("FUNC_G%1").arg(g).toUtf8().constData(), looks));
+    keysById_[keyvane::kGKeyTable[static_cast<size_t>(g - 1)].controlId] = keys_.back();
   }
   keys_.push_back(Button("KEY_FN", looks));
+  keysById_[keyvane::kFnControlId] = keys_.back();
 }
 
 void MainPreview::BuildWindowButtons() {
@@ -113,115 +104,49 @@ void MainPreview::BuildWindowButtons() {
   for (int i = 1; i <= 4; ++i) Button(QString("FUNC_REPORT%1").arg(i).toUtf8().constData(), choice);
 }
 
-QLabel* MainPreview::Picture(const char* key, const char* bitmap) {
-  auto* label = new QLabel(this);
-  label->setObjectName(key);
-  keyvane::PlaceControl(*label, skin(), "BUTTONINFO", key);
-  if (bitmap != nullptr) label->setPixmap(*context_.Image(bitmap));
-  panel_[key] = label;
-  return label;
-}
-
 keyvane::ColorStatic* MainPreview::Caption(const char* key, const QString& text) {
   auto* label = new keyvane::ColorStatic(this);
   label->setObjectName(key);
   keyvane::PlaceControl(*label, skin(), "BUTTONINFO", key);
   label->setText(text);
-  panel_[key] = label;
   return label;
 }
 
 void MainPreview::BuildLightingPanel() {
-  auto& c = context_;
   keyvane::CIniFile captions(skinFile());
-  const char* section = c.english() ? "Control_Name1" : "Control_Name";
-  const auto caption = [&](const char* key) {
-    return QString::fromStdString(captions.GetString(section, key, "").value_or(""));
-  };
-  Caption("CONTROL_UsbStatic", caption("Usb"))->SetTextColor(QColor(0x9a, 0xa0, 0xab));
-  Picture("CONTROL_DengStatic", "led.bmp");
-  Picture("CONTROL_DengStaPic", "LED_enabled_on.bmp");
-  Picture("CONTROL_DengDisable", "LED_disabled_off.bmp");
-  auto* effects = new QComboBox(this);
-  keyvane::PlaceControl(*effects, skin(), "BUTTONINFO", "CONTROL_XGcombox");
-  for (int code = 1; code <= 20; ++code) {
-    effects->addItem(QString::fromStdString(
-        captions.GetString(c.english() ? "Mode1" : "Mode", std::to_string(code), "1").value_or("")));
-  }
-  panel_["CONTROL_XGcombox"] = effects;
-  Picture("CONTROL_LightStatic", "brightness.bmp");
-  for (const char* key : {"CONTROL_LightSlider", "CONTROL_SpeedSlider"}) {
-    auto* slider = new keyvane::CBitmapSlider(this);
-    keyvane::PlaceControl(*slider, skin(), "BUTTONINFO", key);
-    const bool brightness = std::string(key) == "CONTROL_LightSlider";
-    slider->Setup(*c.Image(brightness ? "3.bmp" : "8.bmp"));
-    slider->SetRange(0, brightness ? 4 : 3);
-    slider->SetPos(brightness ? 3 : 2);
-    panel_[key] = slider;
-  }
-  Picture("CONTROL_SpeedStatic", "speed.bmp");
-  Picture("CONTROL_BLFXStatic", "direction.bmp");
-  Picture("CONTROL_BLFXLStaPic", "leftdown.bmp");
-  Picture("CONTROL_BLFXRStaPic", "rightup.bmp");
-  for (const char* group : {"FYYS", "HXys"}) {
-    Picture(QString("CONTROL_%1Static").arg(group).toUtf8().constData(), "color.bmp");
-    auto* button = new keyvane::CSkinColorBtn(this);
-    const std::string key = QString("CONTROL_%1Button").arg(group).toStdString();
-    keyvane::PlaceControl(*button, skin(), "BUTTONINFO", key);
-    button->SetColor(QColor(255, 0, 0));
-    button->EnableOtherButton(c.english() ? "Other…" : "其他…");
-    panel_[key] = button;
-    if (std::string(group) == "HXys") colourB_ = button;
-  }
-  Picture("CONTROL_FYSJSStaPic", "sjsdown.bmp");
-  Caption("CONTROL_FYSJSStatic", caption("DC"));
-  Picture("CONTROL_HXsjsStaPic", "sjsdown.bmp");
-  Caption("CONTROL_HXsjsStatic", caption("DC"));
-  Picture("CONTROL_HONGPIC", "hongok.bmp");
-  Picture("CONTROL_HUANGPIC", "huang.bmp");
-  Picture("CONTROL_LVPIC", "lv.bmp");
-  Picture("CONTROL_LANPIC", "lan.bmp");
-  Caption("CONTROL_USERysStatic", caption("Color"));
-  Caption("CONTROL_USERjsStatic", caption("JColor"));
-  Caption("CONTROL_USERgjStatic", caption("Tool"));
-  for (const char* key : {"CONTROL_USERysButton", "CONTROL_USERjsButton"}) {
-    auto* button = new keyvane::CSkinColorBtn(this);
-    keyvane::PlaceControl(*button, skin(), "BUTTONINFO", key);
-    button->SetColor(std::string(key) == "CONTROL_USERysButton" ? QColor(0, 200, 255) : QColor(255, 255, 255));
-    panel_[key] = button;
-  }
-  Picture("CONTROL_USERgjStaPic1", "user1down.bmp");
-  Picture("CONTROL_USERgjStaPic2", "user2up.bmp");
-  auto* modes = new QComboBox(this);
-  modes->setEditable(true);
-  keyvane::PlaceControl(*modes, skin(), "BUTTONINFO", "CONTROL_umCombo");
-  modes->addItem(c.english() ? "Mode 1" : "模式 1");
-  panel_["CONTROL_umCombo"] = modes;
-  Picture("CONTROL_JDTStatic", "jdt3.bmp")->hide();
+  const char* section = context_.english() ? "Control_Name1" : "Control_Name";
+  Caption("CONTROL_UsbStatic", QString::fromStdString(captions.GetString(section, "Usb", "").value_or("")))
+      ->SetTextColor(QColor(0x9a, 0xa0, 0xab));
+  keyvane::KeyvaneSession& session = keyboard_.Session();
+  panel_ = new keyvane::LightingPanel(
+      *this, [this](int id) { return keysById_.count(id) != 0 ? keysById_[id] : nullptr; }, session.Lighting(),
+      keyboard_.Paths(), session.Texts(), keyboard_.Registry());
+  panel_->Rebuild();
+}
+
+keyvane::CSkinColorBtn* MainPreview::colourButtonB() const {
+  return findChild<keyvane::CSkinColorBtn*>("CONTROL_HXysButton");
 }
 
 void MainPreview::ShowEffect(int effect) {
-  for (auto& [key, widget] : panel_) {
-    if (key == "CONTROL_UsbStatic" || key == "CONTROL_DengStatic" || key == "CONTROL_DengStaPic" ||
-        key == "CONTROL_DengDisable" || key == "CONTROL_JDTStatic") {
-      continue;
+  if (effect == 0) {
+    panel_->SetPanelEnabled(false);
+    return;
+  }
+  panel_->SetPanelEnabled(true);
+  const int entry = keyvane::EntryOfEffectCode(keyboard_.Session().Lighting().State().entryMap, effect);
+  auto* effects = findChild<QComboBox*>("CONTROL_XGcombox");
+  if (entry >= 0 && effects != nullptr) effects->setCurrentIndex(entry);
+}
+
+void MainPreview::AdvancePreview(int ticks) {
+  keyvane::LightingOperations& lighting = keyboard_.Session().Lighting();
+  keyvane::PreviewFrame frame{};
+  for (int tick = 0; tick < ticks; ++tick) {
+    if (lighting.Preview().TimerTick(lighting.State(), lighting.KeyColours(), frame) ==
+        keyvane::PreviewStepResult::Drawn) {
+      panel_->Painter().ShowFrame(frame);
     }
-    widget->setVisible(Shows(key, effect));
-  }
-  const bool on = effect != 0;
-  static_cast<QLabel*>(panel_["CONTROL_DengStaPic"])
-      ->setPixmap(*context_.Image(on ? "LED_enabled_on.bmp" : "LED_enabled_off.bmp"));
-  static_cast<QLabel*>(panel_["CONTROL_DengDisable"])
-      ->setPixmap(*context_.Image(on ? "LED_disabled_off.bmp" : "LED_disabled_on.bmp"));
-  if (on) static_cast<QComboBox*>(panel_["CONTROL_XGcombox"])->setCurrentIndex(effect - 1);
-  // The direction pictures move with the effect's layout set.
-  const char* set = (effect >= 1 && effect <= 3) ? "2" : effect == 12 ? "3" : "";
-  for (const char* stem : {"CONTROL_BLFXStatic", "CONTROL_BLFXLStaPic", "CONTROL_BLFXRStaPic"}) {
-    keyvane::PlaceControl(*panel_[stem], skin(), "BUTTONINFO", std::string(stem) + set);
-  }
-  if (effect == 12) {
-    static_cast<QLabel*>(panel_["CONTROL_BLFXLStaPic"])->setPixmap(*context_.Image("updown.bmp"));
-    static_cast<QLabel*>(panel_["CONTROL_BLFXRStaPic"])->setPixmap(*context_.Image("downup.bmp"));
   }
 }
 
@@ -255,15 +180,20 @@ void MainPreview::ShowColourKeys() {
 }
 
 void MainPreview::ShowKeyColours() {
-  int i = 0;
-  for (CPngButton* key : keys_) {
-    key->SetColour(QColor::fromHsv((i * 360 / static_cast<int>(keys_.size()) * 3) % 360, 255, 255), 50, true);
-    ++i;
+  ShowEffect(keyvane::kCustomEffect);
+  keyvane::LightingOperations& lighting = keyboard_.Session().Lighting();
+  // A rainbow from left to right, painted key by key as a user would.
+  for (const auto& [id, key] : keysById_) {
+    const int hue = std::clamp(key->x() * 300 / std::max(1, width()), 0, 359);
+    const QColor colour = QColor::fromHsv(hue, 255, 255);
+    lighting.SetPaintColour(keyvane::MakeColour(colour.red(), colour.green(), colour.blue()));
+    panel_->PaintKey(id);
   }
+  panel_->Rebuild();  // the colour buttons show the last colour painted with
 }
 
 void MainPreview::ShowBusy() {
-  panel_["CONTROL_JDTStatic"]->show();
+  panel_->BusyIndicator()->show();
 }
 
 }  // namespace preview

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "preview_context.h"
+#include "preview_keyboard.h"
+#include "ui/lighting/lighting_panel.h"
 #include "ui/skin/base_dialog.h"
 #include "ui/widgets/bitmap_slider.h"
 #include "ui/widgets/color_static.h"
@@ -21,20 +23,22 @@ class MainPreview : public keyvane::CBaseDialog {
  public:
   explicit MainPreview(PreviewContext& context);
 
-  // Shows the controls of one lighting effect (0: the panel switched off).
+  // The lighting panel with one effect chosen (0: the panel switched off).
   void ShowEffect(int effect);
+  // The preview of the chosen effect after `ticks` steps of its timer.
+  void AdvancePreview(int ticks);
   // Assigned keys, a hovered and a pressed key, the active profile and report rate, a lit lock.
   void ShowDemoStates();
   // Colour-keys mode: every key shows the colour-off or colour-on look.
   void ShowColourKeys();
-  // The custom effect's key colours as frames on the keys.
+  // The custom effect with the keys painted in a rainbow across the keyboard.
   void ShowKeyColours();
   void ShowBusy();
-  keyvane::CSkinColorBtn* colourButtonB() const { return colourB_; }
+  keyvane::CSkinColorBtn* colourButtonB() const;
+  keyvane::LightingPanel& Panel() { return *panel_; }
 
  private:
   keyvane::CPngButton* Button(const char* key, const keyvane::ButtonLooks& looks);
-  QLabel* Picture(const char* key, const char* bitmap);
   keyvane::ColorStatic* Caption(const char* key, const QString& text);
   void Caption(keyvane::CPngButton* button, const QString& text, const QString& face, double size,
                QColor colour);
@@ -45,8 +49,9 @@ class MainPreview : public keyvane::CBaseDialog {
   PreviewContext& context_;
   std::map<std::string, keyvane::CPngButton*> buttons_;
   std::vector<keyvane::CPngButton*> keys_;
-  std::map<std::string, QWidget*> panel_;
-  keyvane::CSkinColorBtn* colourB_ = nullptr;
+  std::map<int, keyvane::CPngButton*> keysById_;
+  PreviewKeyboard keyboard_;
+  keyvane::LightingPanel* panel_ = nullptr;
 };
 
 }  // namespace preview

@@ -184,9 +184,15 @@ bool LightingPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Hide) previewTimer_.stop();
     return false;
   }
+  // Every paint event of the key buttons passes here: only the mouse is looked at.
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease) {
+    return false;
+  }
   const auto key = keyIds_.find(watched);
   if (key == keyIds_.end() || !CustomPainting()) return false;
-  switch (event->type()) {
+  switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
       const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -158,6 +158,9 @@ void LightingPanel::WatchKeyButtons() {
     if (button == nullptr || keyIds_.count(button) != 0) continue;
     keyIds_[button] = id;
     button->installEventFilter(this);
+    // A key's look is cut from a whole, opaque window image: recolouring it need not repaint the
+    // window's background underneath, which keeps the preview cheap.
+    button->setAttribute(Qt::WA_OpaquePaintEvent);
   }
 }
 

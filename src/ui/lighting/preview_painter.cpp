@@ -44,6 +44,10 @@ void PreviewPainter::ShowFrame(const PreviewFrame& frame) {
     SetLook(keyButton_(static_cast<int>(preview::kPreviewKeyOrder[static_cast<size_t>(slot)])), !look.normal,
             ToQColor(look.colour));
   }
+  // The keyboard lights right Win from Page Up's colour; the preview does not draw it on its own.
+  static const int pageUpSlot = preview::PreviewSlotOf(KeyId::PageUp);
+  const KeyLook& pageUp = frame[static_cast<size_t>(pageUpSlot)];
+  SetLook(keyButton_(static_cast<int>(KeyId::RWin)), !pageUp.normal, ToQColor(pageUp.colour));
 }
 
 void PreviewPainter::ShowStoredColours(const KeyColourTable& colours, int profile) {
@@ -54,7 +58,11 @@ void PreviewPainter::ShowStoredColours(const KeyColourTable& colours, int profil
 }
 
 void PreviewPainter::ShowAll(Colour colour) {
-  for (int id : LitControlIds()) SetLook(keyButton_(id), true, ToQColor(colour));
+  // The macro keys take no part in the animations: they keep their own look.
+  for (int id : LitControlIds()) {
+    const bool macroKey = ColourKeyIndex(static_cast<KeyId>(id)) == kMacroKeyColourIndex;
+    SetLook(keyButton_(id), !macroKey, ToQColor(colour));
+  }
 }
 
 void PreviewPainter::ShowNormal() {

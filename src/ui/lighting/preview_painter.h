@@ -26,7 +26,7 @@ class PreviewPainter {
   void ShowFrame(const PreviewFrame& frame);
   // Every button in the colour of its slot of the active profile's key colours.
   void ShowStoredColours(const KeyColourTable& colours, int profile);
-  // Every button in colour mode with one colour (the start of a new effect).
+  // Every button the animations draw in colour mode with one colour (the start of a new effect).
   void ShowAll(Colour colour);
   // Every button back to its own look.
   void ShowNormal();

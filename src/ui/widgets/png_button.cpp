@@ -159,11 +159,14 @@ void CPngButton::paintEvent(QPaintEvent*) {
     painter.drawPixmap(QRectF(rect()), *image, source);
   }
   if (colourMode_) {
-    QPen pen(colour_, 2);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(1, 1, width() - 2, height() - 2));
+    // The 2-pixel frame as four filled bands: the lighting preview recolours up to 104 keys 20
+    // times a second, and filling is far cheaper than stroking a wide pen.
+    const int w = width();
+    const int h = height();
+    painter.fillRect(0, 0, w, 2, colour_);
+    painter.fillRect(0, h - 2, w, 2, colour_);
+    painter.fillRect(0, 2, 2, h - 4, colour_);
+    painter.fillRect(w - 2, 2, 2, h - 4, colour_);
   }
   if (captionShown_) {
     DrawCaption(painter);
