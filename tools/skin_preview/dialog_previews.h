@@ -1,7 +1,7 @@
 #pragma once
 
-// The skinned dialogs: the key dialog on each of its pages, the profile list and the update
-// dialog, with their controls placed from their skin files and captioned in the run's language.
+// The skinned dialogs: the profile list and the update dialog, with their controls placed from
+// their skin files and captioned in the run's language.
 #include <map>
 #include <string>
 
@@ -10,17 +10,6 @@
 #include "ui/widgets/png_button.h"
 
 namespace preview {
-
-class CompositePreview : public keyvane::CBaseDialog {
- public:
-  enum class Page { Key, Macro, Media, Function };
-  CompositePreview(PreviewContext& context, Page page, bool macroOnly);
-
- private:
-  keyvane::CPngButton* Button(const char* key, const keyvane::ButtonLooks& looks);
-  QWidget* Place(QWidget* widget, const char* key);
-  PreviewContext& context_;
-};
 
 class ProfilePreview : public keyvane::CBaseDialog {
  public:

@@ -9,7 +9,7 @@
 #include "platform/utf16.h"
 #include "session/profile_editing.h"
 #include "shell/ini_file.h"
-#include "shell/language_texts.h"
+#include "ui/editors/composite/dialog_texts.h"
 #include "shell/prompt.h"
 #include "shell/safe_format.h"
 #include "ui/editors/composite/composite_style.h"
@@ -41,11 +41,11 @@ constexpr ButtonSpec kButtons[] = {
     {kBottom, "FUNC_MACRO_DOWN_BOTTOM", "A_BOTTOM"},
 };
 
-QString Text(const LanguageTexts& texts, const char* key) { return QString::fromStdString(texts.Get(key)); }
+QString Text(const DialogTexts& texts, const char* key) { return texts.Text(key); }
 
 }  // namespace
 
-MacroPage::MacroPage(QWidget* dialog, ProfileEditing& profiles, SettingsStore& settings, const LanguageTexts& texts,
+MacroPage::MacroPage(QWidget* dialog, ProfileEditing& profiles, SettingsStore& settings, const DialogTexts& texts,
                      Prompt& prompt)
     : QObject(dialog),
       profiles_(profiles),
@@ -236,7 +236,7 @@ void MacroPage::LoadActions() {
 }
 
 QStringList MacroPage::RowTexts(const MacroAction& action) const {
-  return {QString::fromStdString(KeyName(action.code, texts_, kKeyNameRoom)),
+  return {QString::fromStdString(KeyName(action.code, texts_.Loaded(), kKeyNameRoom)),
           action.direction == kDirectionRelease ? kReleaseText : kPressText, QString::number(action.delayMs)};
 }
 
