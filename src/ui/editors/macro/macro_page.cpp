@@ -13,6 +13,7 @@
 #include "shell/prompt.h"
 #include "shell/safe_format.h"
 #include "ui/editors/composite/composite_style.h"
+#include "ui/skin/skin_keys.h"
 #include "ui/skin/skin_placement.h"
 #include "ui/widgets/skin_font.h"
 
@@ -121,7 +122,7 @@ void MacroPage::Place(const CIniFile& skin, const ButtonLooks& looks) {
   PlaceControl(*recordDelayLabel_, skin, "BUTTONINFO", "FUNC_MACRO_RECORD_DELAY2");
   PlaceControl(*cyclesLabel_, skin, "BUTTONINFO", "FUNC_MACRO_CYCLES_PROMPT");
   PlaceControl(*cycles_, skin, "BUTTONINFO", "FUNC_MACRO_CYCLES");
-  PlaceControl(*meter_, skin, "BUTTONINFO", "FUNC_MACRO_MEMORY");
+  PlaceControl(*meter_, skin, "BUTTONINFO", skin_keys::kCompositeMemoryMeter);
 }
 
 void MacroPage::SetTexts() {
