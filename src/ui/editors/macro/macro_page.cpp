@@ -65,6 +65,8 @@ MacroPage::MacroPage(QWidget* dialog, ProfileEditing& profiles, SettingsStore& s
       recorder_(this, [this](uint16_t code, uint16_t direction, uint32_t delay) { InsertRecorded(code, direction, delay); }) {
   macroList_->setEditable(true);
   macroList_->setInsertPolicy(QComboBox::NoInsert);
+  // Typing renames the selected macro; completing it to another macro's name would defeat that.
+  macroList_->setCompleter(nullptr);
   macroList_->lineEdit()->setMaxLength(kTypedNameUnits);
   connect(macroList_, qOverload<int>(&QComboBox::activated), this, [this](int position) {
     if (position == selected_) return;
