@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-#include "dialog_previews.h"
+#include "composite_shots.h"
 #include "editor_shots.h"
 #include "main_preview.h"
 #include "real_main_window.h"
@@ -162,18 +162,23 @@ int main(int argc, char** argv) {
     window.AdvancePreview(6);
     ok = Save(window, out, QString("lighting_effect_%1").arg(effect, 2, 10, QChar('0'))) && ok;
   }
-  const std::pair<const char*, CompositePreview::Page> pages[] = {
-      {"composite_key", CompositePreview::Page::Key},
-      {"composite_macro", CompositePreview::Page::Macro},
-      {"composite_media", CompositePreview::Page::Media},
-      {"composite_function", CompositePreview::Page::Function}};
-  for (const auto& [name, page] : pages) {
-    CompositePreview dialog(context, page, false);
-    ok = Save(dialog, out, name) && ok;
-  }
   {
-    CompositePreview dialog(context, CompositePreview::Page::Macro, true);
-    ok = Save(dialog, out, "composite_macro_only") && ok;
+    const QString work = out + "/.composite-work";
+    QDir().mkpath(work);
+    CompositeShots shots(skins.toStdString(), work.toStdString(), language == "en");
+    const std::pair<const char*, CompositeShots::Shot> composite[] = {
+        {"composite_key", CompositeShots::Shot::Key},
+        {"composite_macro", CompositeShots::Shot::Macro},
+        {"composite_media", CompositeShots::Shot::Media},
+        {"composite_function", CompositeShots::Shot::Function},
+        {"composite_macro_only", CompositeShots::Shot::MacroOnly},
+        {"composite_recording", CompositeShots::Shot::Recording},
+        {"composite_memory_near_full", CompositeShots::Shot::MemoryNearFull}};
+    for (const auto& [name, shot] : composite) {
+      ok = Save(shots.Open(shot), out, name) && ok;
+      shots.Close();
+    }
+    QDir(work).removeRecursively();
   }
   ok = SaveProfileAndUpdateShots(context, out) && ok;
   {

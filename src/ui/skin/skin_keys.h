@@ -61,6 +61,8 @@ inline constexpr std::string_view kCompositeControls[] = {
     "FUNC_MACRO_RECORD_DELAY2", "FUNC_MACRO_CYCLES"};
 // The cycle label sits beside the cycle field.
 inline constexpr std::string_view kCompositeCyclesPrompt = "FUNC_MACRO_CYCLES_PROMPT";
+// The macro memory meter; a skin without it shows none.
+inline constexpr std::string_view kCompositeMemoryMeter = "FUNC_MACRO_MEMORY";
 
 // Profile.ini and UpdateDlg.ini, section BUTTONINFO.
 inline constexpr std::string_view kProfileControls[] = {

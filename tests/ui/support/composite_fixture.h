@@ -22,24 +22,6 @@
 
 namespace keyvane::testing {
 
-// The window side of the session: everything runs at once on the calling thread.
-class DirectWindow : public MainWindowEvents, public UiExecutor {
- public:
-  void Post(std::function<void()> work) override { work(); }
-  void RunAndWait(std::function<void()> work) override { work(); }
-  void OpenWindow() override {}
-  void CloseEditors() override {}
-  void HideWindow() override {}
-  void SetTrayState(TrayState) override {}
-  void ApplyProgressStart() override {}
-  void ApplyProgressStop() override {}
-  bool KeyEditorOpen() override { return false; }
-  bool ProfileListModified() override { return false; }
-  void ProfileListSelect(int) override {}
-  void ShowKeyView(int) override {}
-  void ShowLighting() override {}
-};
-
 inline LanguageTexts CompositeTestTexts() {
   LanguageTexts texts;
   texts.Set("MACRO_NEW_PREFIX", "Macro");
@@ -62,7 +44,7 @@ class CompositeSession {
     paths.compositeSkinFile = std::string(KEYVANE_SKIN_DIR) + "Composite.ini";
     paths.compositeSkinFolder = KEYVANE_SKIN_DIR;
     paths.skinFolder = KEYVANE_SKIN_DIR;
-    session = std::make_unique<KeyvaneSession>(*keyboard, paths, CompositeTestTexts(), window, window, prompt, writer);
+    session = std::make_unique<KeyvaneSession>(*keyboard, paths, CompositeTestTexts(), window, executor, prompt, writer);
     connected = session->ConnectOnce();
     dialog = std::make_unique<Keyvane_DlgComposite>(nullptr, session->Profiles(), session->Connection(),
                                                     session->Paths(), session->Texts(), prompt, registry);
@@ -123,7 +105,8 @@ class CompositeSession {
   AppPaths paths;
   ScriptedPrompt prompt;
   FileWriter writer;
-  DirectWindow window;
+  NoWindow window;
+  DirectExecutor executor;
   EditorRegistry registry;
   std::unique_ptr<SimulatedKeyboard> keyboard;
   std::unique_ptr<KeyvaneSession> session;

@@ -2,13 +2,13 @@
 
 #include "keyboard_data/key_codes.h"
 #include "shell/ini_file.h"
-#include "shell/language_texts.h"
+#include "ui/editors/composite/dialog_texts.h"
 #include "ui/editors/composite/composite_style.h"
 #include "ui/skin/skin_placement.h"
 
 namespace keyvane {
 
-ChoicePage::ChoicePage(QWidget* dialog, const LanguageTexts& texts, const char* promptKey, const char* promptText,
+ChoicePage::ChoicePage(QWidget* dialog, const DialogTexts& texts, const char* promptKey, const char* promptText,
                        const char* listKey)
     : QObject(dialog),
       texts_(texts),
@@ -32,7 +32,7 @@ void ChoicePage::SetShown(bool shown) {
 }
 
 void ChoicePage::Fill() {
-  prompt_->setText(QString::fromStdString(texts_.Get(promptText_)));
+  prompt_->setText(texts_.Text(promptText_));
   list_->clear();
   list_->addItems(Entries());
   list_->setCurrentIndex(0);
@@ -42,21 +42,21 @@ void ChoicePage::Select(uint32_t position) {
   if (position < static_cast<uint32_t>(list_->count())) list_->setCurrentIndex(static_cast<int>(position));
 }
 
-MediaPage::MediaPage(QWidget* dialog, const LanguageTexts& texts)
+MediaPage::MediaPage(QWidget* dialog, const DialogTexts& texts)
     : ChoicePage(dialog, texts, "MEDIA_SETTING_TISHI", "MEDIA_EDIT_TISHI", "FUNC_MEDIA_SELECT") {}
 
 QStringList MediaPage::Entries() const {
   QStringList names;
-  for (const MediaFunction& media : kMediaList) names << QString::fromStdString(KeyName(media.code, texts_, 260));
+  for (const MediaFunction& media : kMediaList) names << QString::fromStdString(KeyName(media.code, texts_.Loaded(), 260));
   return names;
 }
 
-FunctionPage::FunctionPage(QWidget* dialog, const LanguageTexts& texts)
+FunctionPage::FunctionPage(QWidget* dialog, const DialogTexts& texts)
     : ChoicePage(dialog, texts, "FUNCTION_KEY_SETTING_TISHI", "FUNCTION_TISHI", "FUNC_FUNCTION_SELECT") {}
 
 QStringList FunctionPage::Entries() const {
   QStringList names;
-  for (const char* key : kKeyboardFunctionNameKeys) names << QString::fromStdString(texts_.Get(key));
+  for (const char* key : kKeyboardFunctionNameKeys) names << texts_.Text(key);
   return names;
 }
 

@@ -10,7 +10,7 @@
 namespace keyvane {
 
 class CIniFile;
-class LanguageTexts;
+class DialogTexts;
 
 class ChoicePage : public QObject {
   Q_OBJECT
@@ -29,10 +29,10 @@ class ChoicePage : public QObject {
   void chosen();
 
  protected:
-  ChoicePage(QWidget* dialog, const LanguageTexts& texts, const char* promptKey, const char* promptText,
+  ChoicePage(QWidget* dialog, const DialogTexts& texts, const char* promptKey, const char* promptText,
              const char* listKey);
   virtual QStringList Entries() const = 0;
-  const LanguageTexts& texts_;
+  const DialogTexts& texts_;
 
  private:
   const char* promptKey_;
@@ -44,7 +44,7 @@ class ChoicePage : public QObject {
 
 class MediaPage : public ChoicePage {
  public:
-  MediaPage(QWidget* dialog, const LanguageTexts& texts);
+  MediaPage(QWidget* dialog, const DialogTexts& texts);
 
  protected:
   QStringList Entries() const override;
@@ -52,7 +52,7 @@ class MediaPage : public ChoicePage {
 
 class FunctionPage : public ChoicePage {
  public:
-  FunctionPage(QWidget* dialog, const LanguageTexts& texts);
+  FunctionPage(QWidget* dialog, const DialogTexts& texts);
 
  protected:
   QStringList Entries() const override;

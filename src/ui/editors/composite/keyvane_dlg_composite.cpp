@@ -68,6 +68,7 @@ Keyvane_DlgComposite::Keyvane_DlgComposite(QWidget* parent, ProfileEditing& prof
       prompt_(prompt),
       registry_(registry),
       settings_(paths.settingsFile),
+      dialogTexts_(paths, texts),
       osk_(this) {
   setObjectName("Keyvane_DlgComposite");
   BuildControls();
@@ -86,10 +87,10 @@ void Keyvane_DlgComposite::BuildControls() {
   Control(kPagePicture).setEnabled(false);
   Control(kTitle).setEnabled(false);
   heading_ = MakePrompt(this, "KEY_SETTING");
-  singleKey_ = new SingleKeyPage(this, texts_);
-  media_ = new MediaPage(this, texts_);
-  function_ = new FunctionPage(this, texts_);
-  macro_ = new MacroPage(this, profiles_, settings_, texts_, prompt_);
+  singleKey_ = new SingleKeyPage(this, dialogTexts_);
+  media_ = new MediaPage(this, dialogTexts_);
+  function_ = new FunctionPage(this, dialogTexts_);
+  macro_ = new MacroPage(this, profiles_, settings_, dialogTexts_, prompt_);
   apply_ = new QPushButton(this);
   apply_->setObjectName("CONTROL_APPLY");
   apply_->setAutoDefault(false);
@@ -149,6 +150,7 @@ void Keyvane_DlgComposite::Prepare(const KeyContext& context, QRect keyRectOnScr
   open_ = true;
   registry_.Opened(Editor::KeyAssignment, this, [this] { return modified_; });
   images_.LoadOnce(skinFolder());
+  dialogTexts_.Reload();
   PlaceControls();
   macro_->ReadRecordDelaySetting();
   media_->Fill();
@@ -198,7 +200,7 @@ void Keyvane_DlgComposite::PlaceControls() {
 }
 
 void Keyvane_DlgComposite::SetTexts() {
-  const auto text = [&](const char* key) { return QString::fromStdString(texts_.Get(key)); };
+  const auto text = [&](const char* key) { return dialogTexts_.Text(key); };
   heading_->setText(text(context_.macroOnly ? "MACRO_EDIT_TISHI" : "KEY_SETTING_TISHI"));
   const std::pair<int, const char*> tabs[] = {
       {kSingleKeyTab, "SINGLE_KEY"}, {kMacroTab, "MACRO_SETTING"}, {kMediaTab, "MULTI_MEDIA"}, {kFunctionTab, "FUNCTION_KEY"}};

@@ -12,6 +12,7 @@
 #include "platform/settings_store.h"
 #include "ui/editors/composite/choice_page.h"
 #include "ui/editors/composite/composite_images.h"
+#include "ui/editors/composite/dialog_texts.h"
 #include "ui/main/key_context.h"
 #include "ui/editors/composite/osk_launcher.h"
 #include "ui/editors/composite/single_key_page.h"
@@ -99,6 +100,7 @@ class Keyvane_DlgComposite : public CBaseDialog {
   Prompt& prompt_;
   EditorRegistry& registry_;
   SettingsStore settings_;
+  DialogTexts dialogTexts_;
 
   CompositeImages images_;
   OskLauncher osk_;

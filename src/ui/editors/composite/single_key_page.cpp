@@ -2,7 +2,7 @@
 
 #include "keyboard_data/key_codes.h"
 #include "shell/ini_file.h"
-#include "shell/language_texts.h"
+#include "ui/editors/composite/dialog_texts.h"
 #include "ui/editors/composite/composite_style.h"
 #include "ui/skin/skin_placement.h"
 #include "ui/widgets/skin_font.h"
@@ -16,12 +16,16 @@ constexpr size_t kKeyNameRoom = 260;
 
 }  // namespace
 
-SingleKeyPage::SingleKeyPage(QWidget* dialog, const LanguageTexts& texts)
+SingleKeyPage::SingleKeyPage(QWidget* dialog, const DialogTexts& texts)
     : QObject(dialog), texts_(texts), prompt_(MakePrompt(dialog, "TISHI_SINGLE_STATIC")), field_(new QLineEdit(dialog)) {
   field_->setObjectName("FUNC_KEY_INPUT");
   field_->setReadOnly(true);
   field_->setAlignment(Qt::AlignCenter);
   field_->setFont(SkinFont("Verdana", 18));
+  // The field only names the captured key: a selection there would look like an edit.
+  connect(field_, &QLineEdit::selectionChanged, field_, [this] {
+    if (field_->hasSelectedText()) field_->deselect();
+  });
   if (KeyCapture::GrabLimitedToOwnWindows()) {
     field_->setToolTip(tr("Keys are captured only while this window has the focus (Wayland)."));
   }
@@ -32,7 +36,7 @@ void SingleKeyPage::Place(const CIniFile& skin) {
   PlaceControl(*field_, skin, "BUTTONINFO", "FUNC_KEY_INPUT");
 }
 
-void SingleKeyPage::SetTexts() { prompt_->setText(QString::fromStdString(texts_.Get("SINGLE_STATIC"))); }
+void SingleKeyPage::SetTexts() { prompt_->setText(texts_.Text("SINGLE_STATIC")); }
 
 void SingleKeyPage::SetShown(bool shown) {
   prompt_->setVisible(shown);
@@ -40,7 +44,7 @@ void SingleKeyPage::SetShown(bool shown) {
 }
 
 void SingleKeyPage::ShowCode(int code) {
-  field_->setText(code == 0 ? QString() : QString::fromStdString(KeyName(code, texts_, kKeyNameRoom)));
+  field_->setText(code == 0 ? QString() : QString::fromStdString(KeyName(code, texts_.Loaded(), kKeyNameRoom)));
 }
 
 void SingleKeyPage::StartCapture(QWidget* grabber) {

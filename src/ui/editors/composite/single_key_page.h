@@ -11,13 +11,13 @@
 namespace keyvane {
 
 class CIniFile;
-class LanguageTexts;
+class DialogTexts;
 
 class SingleKeyPage : public QObject {
   Q_OBJECT
 
  public:
-  SingleKeyPage(QWidget* dialog, const LanguageTexts& texts);
+  SingleKeyPage(QWidget* dialog, const DialogTexts& texts);
 
   void Place(const CIniFile& skin);
   void SetTexts();
@@ -36,7 +36,7 @@ class SingleKeyPage : public QObject {
  private:
   void OnKey(const CapturedKey& key);
 
-  const LanguageTexts& texts_;
+  const DialogTexts& texts_;
   ColorStatic* prompt_;
   QLineEdit* field_;
   KeyCapture capture_;

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/skin/skin_keys.h"
 #include "ui/widgets/skin_font.h"
 
 namespace keyvane {
@@ -19,7 +20,7 @@ constexpr int kBarHeight = 6;
 }  // namespace
 
 MacroMeter::MacroMeter(QWidget* parent) : QWidget(parent) {
-  setObjectName("FUNC_MACRO_MEMORY");
+  setObjectName(QString::fromLatin1(skin_keys::kCompositeMemoryMeter.data(), static_cast<int>(skin_keys::kCompositeMemoryMeter.size())));
   setAttribute(Qt::WA_TranslucentBackground);
 }
 

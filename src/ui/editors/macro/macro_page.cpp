@@ -9,10 +9,11 @@
 #include "platform/utf16.h"
 #include "session/profile_editing.h"
 #include "shell/ini_file.h"
-#include "shell/language_texts.h"
+#include "ui/editors/composite/dialog_texts.h"
 #include "shell/prompt.h"
 #include "shell/safe_format.h"
 #include "ui/editors/composite/composite_style.h"
+#include "ui/skin/skin_keys.h"
 #include "ui/skin/skin_placement.h"
 #include "ui/widgets/skin_font.h"
 
@@ -41,11 +42,11 @@ constexpr ButtonSpec kButtons[] = {
     {kBottom, "FUNC_MACRO_DOWN_BOTTOM", "A_BOTTOM"},
 };
 
-QString Text(const LanguageTexts& texts, const char* key) { return QString::fromStdString(texts.Get(key)); }
+QString Text(const DialogTexts& texts, const char* key) { return texts.Text(key); }
 
 }  // namespace
 
-MacroPage::MacroPage(QWidget* dialog, ProfileEditing& profiles, SettingsStore& settings, const LanguageTexts& texts,
+MacroPage::MacroPage(QWidget* dialog, ProfileEditing& profiles, SettingsStore& settings, const DialogTexts& texts,
                      Prompt& prompt)
     : QObject(dialog),
       profiles_(profiles),
@@ -64,6 +65,8 @@ MacroPage::MacroPage(QWidget* dialog, ProfileEditing& profiles, SettingsStore& s
       recorder_(this, [this](uint16_t code, uint16_t direction, uint32_t delay) { InsertRecorded(code, direction, delay); }) {
   macroList_->setEditable(true);
   macroList_->setInsertPolicy(QComboBox::NoInsert);
+  // Typing renames the selected macro; completing it to another macro's name would defeat that.
+  macroList_->setCompleter(nullptr);
   macroList_->lineEdit()->setMaxLength(kTypedNameUnits);
   connect(macroList_, qOverload<int>(&QComboBox::activated), this, [this](int position) {
     if (position == selected_) return;
@@ -121,7 +124,7 @@ void MacroPage::Place(const CIniFile& skin, const ButtonLooks& looks) {
   PlaceControl(*recordDelayLabel_, skin, "BUTTONINFO", "FUNC_MACRO_RECORD_DELAY2");
   PlaceControl(*cyclesLabel_, skin, "BUTTONINFO", "FUNC_MACRO_CYCLES_PROMPT");
   PlaceControl(*cycles_, skin, "BUTTONINFO", "FUNC_MACRO_CYCLES");
-  PlaceControl(*meter_, skin, "BUTTONINFO", "FUNC_MACRO_MEMORY");
+  PlaceControl(*meter_, skin, "BUTTONINFO", skin_keys::kCompositeMemoryMeter);
 }
 
 void MacroPage::SetTexts() {
@@ -236,7 +239,7 @@ void MacroPage::LoadActions() {
 }
 
 QStringList MacroPage::RowTexts(const MacroAction& action) const {
-  return {QString::fromStdString(KeyName(action.code, texts_, kKeyNameRoom)),
+  return {QString::fromStdString(KeyName(action.code, texts_.Loaded(), kKeyNameRoom)),
           action.direction == kDirectionRelease ? kReleaseText : kPressText, QString::number(action.delayMs)};
 }
 

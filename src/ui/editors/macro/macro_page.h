@@ -21,7 +21,7 @@
 namespace keyvane {
 
 class CIniFile;
-class LanguageTexts;
+class DialogTexts;
 class Prompt;
 class ProfileEditing;
 class SettingsStore;
@@ -30,7 +30,7 @@ class MacroPage : public QObject {
   Q_OBJECT
 
  public:
-  MacroPage(QWidget* dialog, ProfileEditing& profiles, SettingsStore& settings, const LanguageTexts& texts,
+  MacroPage(QWidget* dialog, ProfileEditing& profiles, SettingsStore& settings, const DialogTexts& texts,
             Prompt& prompt);
 
   void Place(const CIniFile& skin, const ButtonLooks& looks);
@@ -93,7 +93,7 @@ class MacroPage : public QObject {
 
   ProfileEditing& profiles_;
   SettingsStore& settings_;
-  const LanguageTexts& texts_;
+  const DialogTexts& texts_;
   Prompt& prompt_;
   QWidget* dialog_;
 
