@@ -20,6 +20,7 @@
 #include "ui/app/editor_registry.h"
 #include "ui/app/instance_channel.h"
 #include "ui/app/window_adapter.h"
+#include "ui/app/window_editors.h"
 #include "ui/main/keyvane_dlg.h"
 
 namespace keyvane {
@@ -142,6 +143,7 @@ int CKeyvaneApp::Run(const AppOptions& options) {
   QObject::connect(&channel, &InstanceChannel::killRequested, &window, &CKeyvaneDlg::Exit);
   QObject::connect(&window, &CKeyvaneDlg::exitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
   window.Initialise();
+  WindowEditors editors(session, window, adapter, adapter, registry);
 
   // Without a tray host nothing else could ever show the window.
   if (!QSystemTrayIcon::isSystemTrayAvailable() && !sessionOptions.startInTray) window.OpenOnceStarted();
