@@ -47,6 +47,7 @@ WindowEditors::WindowEditors(KeyvaneSession& session, CKeyvaneDlg& window, Windo
   });
   connect(composite_, &Keyvane_DlgComposite::keyChanged, this, [this](int) { AfterEdit(); });
   connect(composite_, &Keyvane_DlgComposite::macrosChanged, this, &WindowEditors::AfterEdit);
+  connect(composite_, &Keyvane_DlgComposite::helpRequested, &window, &CKeyvaneDlg::OpenHelp);
   connect(undo_, &UndoActions::stepped, this, &WindowEditors::AfterEdit);
 
   connect(&window, &CKeyvaneDlg::profileListRequested, this, [this] { profileList_->Open(); });
