@@ -1,6 +1,7 @@
 // The profile list dialog on a simulated keyboard: its rows, the checked profile, New, Load,
 // Delete and Apply, with file choosers and messages answered through the prompt.
 #include <QSignalSpy>
+#include <QTest>
 #include <filesystem>
 
 #include "device/device_command.h"
@@ -63,6 +64,12 @@ class ProfileListDialogTest : public QObject {
   void cleanup() {
     dialog.reset();
     f.reset();
+  }
+
+  void f1AsksForTheHelpPage() {
+    QSignalSpy help(dialog.get(), &CKeyvane_DlgProfile::helpRequested);
+    WhileOpen(*dialog, [&] { QTest::keyClick(dialog.get(), Qt::Key_F1); });
+    QCOMPARE(help.count(), 1);
   }
 
   void theActiveProfileIsCheckedAtOpening() {

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
 #include <filesystem>
 
 #include "device/device_command.h"
@@ -58,6 +60,15 @@ class UpdateDialogTest : public QObject {
     QCOMPARE(f->prompt.messages, std::vector<std::string>{f->Text("MAIN_UPDATE_ERROR_TEXT")});
     QVERIFY(f->SentToKeyboard().empty());
     QVERIFY(!f->registry.IsOpen(Editor::FirmwareUpdate));
+  }
+
+  void f1AsksForTheHelpPageAndSendsNothing() {
+    f->StartSession();
+    MakeDialog();
+    QSignalSpy help(dialog.get(), &CKeyvane_DlgUpdate::helpRequested);
+    WhileOpen(*dialog, [&] { QTest::keyClick(dialog.get(), Qt::Key_F1); });
+    QCOMPARE(help.count(), 1);
+    QVERIFY(f->SentToKeyboard().empty());
   }
 
   void withoutAKeyboardTheBootModeMessageShows() {

@@ -1,5 +1,6 @@
 #include "ui/app/window_editors.h"
 
+#include <QMenu>
 #include <QTimer>
 
 #include "session/keyvane_session.h"
@@ -50,6 +51,15 @@ WindowEditors::WindowEditors(KeyvaneSession& session, CKeyvaneDlg& window, Windo
   connect(composite_, &Keyvane_DlgComposite::helpRequested, &window, &CKeyvaneDlg::OpenHelp);
   connect(undo_, &UndoActions::stepped, this, &WindowEditors::AfterEdit);
 
+  connect(profileList_, &CKeyvane_DlgProfile::helpRequested, &window, &CKeyvaneDlg::OpenHelp);
+  connect(update_, &CKeyvane_DlgUpdate::helpRequested, &window, &CKeyvaneDlg::OpenHelp);
+  // Undo and redo follow the four entries of the button menu, named after the step they take.
+  window.SetMenuExtras([this](QMenu& menu) {
+    undo_->Refresh();
+    menu.addSeparator();
+    menu.addAction(undo_->Undo());
+    menu.addAction(undo_->Redo());
+  });
   connect(&window, &CKeyvaneDlg::profileListRequested, this, [this] { profileList_->Open(); });
   connect(&window, &CKeyvaneDlg::firmwareUpdateRequested, this, [this] { update_->Open(); });
   connect(profileList_, &CKeyvane_DlgProfile::applied, this, [this, &session] {

@@ -4,6 +4,7 @@
 // report-rate and window buttons, the busy picture and the tray icon. It spends most of its life
 // hidden; the tray icon, a second start or the first arrival of the keyboard show it.
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QRect>
 #include <QTimer>
@@ -92,6 +93,8 @@ class CKeyvaneDlg : public CBaseDialog {
   void OpenHelp();
   void OpenLink(int controlId);
   void ShowButtonMenu();
+  // Entries another part of the window adds after the button menu's own four (undo and redo).
+  void SetMenuExtras(std::function<void(QMenu&)> extras) { menuExtras_ = std::move(extras); }
   void ShowProfileMenu();
   void OpenAbout();
   CAboutDlg* About() const { return about_; }
@@ -160,6 +163,7 @@ class CKeyvaneDlg : public CBaseDialog {
   std::unique_ptr<TrayIcon> tray_;
   CAboutDlg* about_ = nullptr;
   std::function<bool(int)> keyClickHandler_;
+  std::function<void(QMenu&)> menuExtras_;
   bool colourKeysMode_ = false;
   int shownProfile_ = -1;
   bool toldWhy_ = false;

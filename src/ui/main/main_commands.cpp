@@ -245,6 +245,7 @@ void CKeyvaneDlg::ShowButtonMenu() {
   menu.addAction(DirectText(paths, "MENU_2"), this, &CKeyvaneDlg::ExportProfileFile);
   menu.addAction(DirectText(paths, "MENU_3"), this, &CKeyvaneDlg::OpenAbout);
   menu.addAction(DirectText(paths, "MENU_4"), this, &CKeyvaneDlg::Exit);
+  if (menuExtras_) menuExtras_(menu);
   menu.exec(QCursor::pos());
 }
 

@@ -1,5 +1,6 @@
 #include "ui/editors/profile_list/profile_list_dialog.h"
 
+#include <QKeyEvent>
 #include <QTreeWidgetItem>
 
 #include "shell/language_file.h"
@@ -162,6 +163,15 @@ void CKeyvane_DlgProfile::OnOk() {
   // Nothing to apply: the working set (and any unapplied edit in it) is not read again for nothing.
   if (HasUnappliedChanges() && !OnApply() && HasUnappliedChanges()) return;
   accept();
+}
+
+void CKeyvane_DlgProfile::keyPressEvent(QKeyEvent* event) {
+  // F1 is the help key in every window of the program.
+  if (event->key() == Qt::Key_F1) {
+    emit helpRequested();
+    return;
+  }
+  CBaseDialog::keyPressEvent(event);
 }
 
 }  // namespace keyvane

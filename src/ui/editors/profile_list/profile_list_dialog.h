@@ -41,6 +41,11 @@ class CKeyvane_DlgProfile : public CBaseDialog {
  signals:
   // The list was applied: the keyboard's profile, the working set or both may have changed.
   void applied();
+  // F1: the help page.
+  void helpRequested();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Fill();

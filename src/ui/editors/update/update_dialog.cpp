@@ -1,6 +1,7 @@
 #include "ui/editors/update/update_dialog.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QProcess>
 
 #include "shell/language_file.h"
@@ -108,6 +109,15 @@ void CKeyvane_DlgUpdate::OnUpdate() {
 void CKeyvane_DlgUpdate::OnCancel() {
   update_.ForgetUpdater();
   reject();
+}
+
+void CKeyvane_DlgUpdate::keyPressEvent(QKeyEvent* event) {
+  // F1 is the help key in every window of the program.
+  if (event->key() == Qt::Key_F1) {
+    emit helpRequested();
+    return;
+  }
+  CBaseDialog::keyPressEvent(event);
 }
 
 }  // namespace keyvane

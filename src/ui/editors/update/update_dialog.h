@@ -33,6 +33,13 @@ class CKeyvane_DlgUpdate : public CBaseDialog {
 
   const std::string& UpdaterPath() const { return update_.UpdaterPath(); }
 
+ signals:
+  // F1: the help page.
+  void helpRequested();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void ShowUpdaterPath();
   void OnOpen();
