@@ -12,41 +12,47 @@ namespace {
 constexpr size_t kNameRoom = 260;
 constexpr int kGKeysPerSet = 9;
 
-std::string MacroLabel(const ProfileSet& set, uint32_t number) {
+std::string MacroLabel(const ProfileSet& set, uint32_t number, const LanguageTexts& texts) {
   for (const MacroRecord& macro : set.macros) {
-    if (macro.number == (number & 0xFFFF)) return "macro " + MacroName(macro);
+    if (macro.number == (number & 0xFFFF)) return StepWords(texts, "STEP_MACRO", MacroName(macro));
   }
-  return "macro";
+  return texts.Get("STEP_MACRO");
 }
 
 std::string WhatItDoes(const KeyAssignment& assignment, const ProfileSet& set, const LanguageTexts& texts) {
   switch (static_cast<AssignmentKind>(assignment.kind)) {
-    case AssignmentKind::kDefault: return "default";
-    case AssignmentKind::kDisabled: return "disabled";
-    case AssignmentKind::kSingleKey: return "key " + KeyName(static_cast<int>(assignment.value), texts, kNameRoom);
-    case AssignmentKind::kProgramLaunch: return "program";
-    case AssignmentKind::kMacro: return MacroLabel(set, assignment.value);
-    case AssignmentKind::kMacroStop: return "macro stop";
-    case AssignmentKind::kTextBlock: return "text";
+    case AssignmentKind::kDefault: return texts.Get("STEP_DEFAULT");
+    case AssignmentKind::kDisabled: return texts.Get("STEP_DISABLED");
+    case AssignmentKind::kSingleKey:
+      return StepWords(texts, "STEP_KEY", KeyName(static_cast<int>(assignment.value), texts, kNameRoom));
+    case AssignmentKind::kProgramLaunch: return texts.Get("STEP_PROGRAM");
+    case AssignmentKind::kMacro: return MacroLabel(set, assignment.value, texts);
+    case AssignmentKind::kMacroStop: return texts.Get("STEP_MACRO_STOP");
+    case AssignmentKind::kTextBlock: return texts.Get("STEP_TEXT");
     case AssignmentKind::kMedia:
       if (assignment.value < static_cast<uint32_t>(kMediaCount)) return KeyName(kMediaList[assignment.value].code, texts, kNameRoom);
-      return "media";
+      return texts.Get("STEP_MEDIA");
     case AssignmentKind::kKeyboardFunction:
       if (assignment.value < static_cast<uint32_t>(kKeyboardFunctionCount)) return texts.Get(kKeyboardFunctionNameKeys[assignment.value]);
-      return "function";
+      return texts.Get("STEP_FUNCTION");
   }
-  return "kind " + std::to_string(assignment.kind);
+  return StepWords(texts, "STEP_KIND", std::to_string(assignment.kind));
 }
 
 }  // namespace
+
+std::string StepWords(const LanguageTexts& texts, std::string_view wordKey, const std::string& what) {
+  return texts.Get(wordKey) + " " + what;
+}
 
 std::string RecordKeyLabel(int keyIndex, const LanguageTexts& texts) {
   if (keyIndex >= 0 && keyIndex < kKeyIndexCount) return KeyName(CodeOfIndex(keyIndex), texts, kNameRoom);
   const int ordinal = keyIndex - kExtraButtonRecord;
   if (ordinal >= 0 && ordinal < kExtraButtonCount) {
-    return "G" + std::to_string(ordinal % kGKeysPerSet + 1) + (ordinal >= kGKeysPerSet ? " (second set)" : "");
+    const std::string key = "G" + std::to_string(ordinal % kGKeysPerSet + 1);
+    return ordinal >= kGKeysPerSet ? key + " (" + texts.Get("STEP_SECOND_SET") + ")" : key;
   }
-  return "record " + std::to_string(keyIndex);
+  return StepWords(texts, "STEP_RECORD", std::to_string(keyIndex));
 }
 
 std::string AssignmentStepName(int keyIndex, const KeyAssignment& assignment, const ProfileSet& set,

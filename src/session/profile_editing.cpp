@@ -66,7 +66,7 @@ void ProfileEditing::SetMacroCycles(uint32_t number, uint8_t cycles) {
   for (MacroRecord& macro : working_.macros) {
     if (macro.number == number) macro.cycles = cycles;
   }
-  Remember(capture, "macro cycles " + std::to_string(cycles));
+  Remember(capture, StepWords(texts_, "STEP_MACRO_CYCLES", std::to_string(cycles)));
   applyPending_ = true;
 }
 
@@ -86,7 +86,7 @@ void ProfileEditing::ClearKeys(int profile, const std::vector<int>& keyIndexes) 
     if (KeyAssignment* record = RecordOf(working_, profile, index)) *record = KeyAssignment{};
   }
   Remember(capture, keyIndexes.size() == 1 ? AssignmentStepName(keyIndexes[0], KeyAssignment{}, working_, texts_)
-                                           : "keys \u2192 default");
+                                           : texts_.Get("STEP_KEYS") + " \u2192 " + texts_.Get("STEP_DEFAULT"));
   applyPending_ = true;
 }
 
@@ -116,7 +116,7 @@ MacroAddResult ProfileEditing::AddMacro(MacroRecord& macro) {
     result.outcome = MacroAddOutcome::kNoRoom;
     return result;
   }
-  Remember(capture, "add macro " + name);
+  Remember(capture, StepWords(texts_, "STEP_ADD_MACRO", name));
   applyPending_ = true;
   result.outcome = MacroAddOutcome::kAdded;
   return result;
@@ -130,7 +130,7 @@ bool ProfileEditing::CommitMacros(std::vector<MacroRecord> macros) {
   // because it took a freed number.
   const bool repaired = RepairMacroReferences(working_);
   for (MacroRecord& macro : working_.macros) macro.newFlag = 0;
-  Remember(capture, "macros");
+  Remember(capture, texts_.Get("STEP_MACROS"));
   if (repaired) applyPending_ = true;
   return repaired;
 }
@@ -146,7 +146,7 @@ MacroDeleteOutcome ProfileEditing::DeleteMacro(size_t position) {
   working_.macros.erase(working_.macros.begin() + static_cast<std::ptrdiff_t>(position));
   // Keys that played it go back to their default instead of playing the macro now first.
   (void)RepairMacroReferences(working_);
-  Remember(capture, "delete macro " + name);
+  Remember(capture, StepWords(texts_, "STEP_DELETE_MACRO", name));
   applyPending_ = true;
   return MacroDeleteOutcome::kDeleted;
 }

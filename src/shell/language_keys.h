@@ -95,6 +95,33 @@ inline constexpr LoadedLanguageKey kLoadedLanguageKeys[] = {
     {"MAIN_NO_DEVICE_PROMPT",         "Device is not detected\uFF0Cthe key settings can not be displayed! "},
     // Ours: a listed profile file is no longer there (%s = the file); it is never loaded.
     {"PROFILE_FILE_MISSING",          "The profile file %s is no longer there. Load it again or delete it from the list."},
+    // Ours: hints of the key-assignment dialog and the macro editor.
+    {"KEY_CAPTURE_FOCUS",             "Keys are captured only while this window has the focus (Wayland)."},
+    {"MACRO_RECORD_FOCUS",            "On Wayland keys are recorded only while this window has the focus."},
+    {"COMPOSITE_OSK_MISSING",         "No on-screen keyboard was found. Install onboard, florence or matchbox-keyboard."},
+    {"MACRO_MEMORY_USE",              "Memory of the keyboard the macros will take."},
+    {"MACRO_MEMORY_NO_NAMES",         "The macros fit only without their names: the keyboard will not keep the names."},
+    {"MACRO_MEMORY_FULL",             "The macros do not fit the keyboard's memory: remove macros or actions before Apply."},
+    // Ours: the undo and redo entries, and the words that name the step they undo ("A → key B").
+    {"EDIT_UNDO",                     "Undo"},
+    {"EDIT_REDO",                     "Redo"},
+    {"STEP_DEFAULT",                  "default"},
+    {"STEP_DISABLED",                 "disabled"},
+    {"STEP_KEY",                      "key"},
+    {"STEP_KEYS",                     "keys"},
+    {"STEP_PROGRAM",                  "program"},
+    {"STEP_MACRO",                    "macro"},
+    {"STEP_MACRO_STOP",               "macro stop"},
+    {"STEP_TEXT",                     "text"},
+    {"STEP_MEDIA",                    "media"},
+    {"STEP_FUNCTION",                 "function"},
+    {"STEP_KIND",                     "kind"},
+    {"STEP_RECORD",                   "record"},
+    {"STEP_SECOND_SET",               "second set"},
+    {"STEP_MACRO_CYCLES",             "macro cycles"},
+    {"STEP_ADD_MACRO",                "add macro"},
+    {"STEP_DELETE_MACRO",             "delete macro"},
+    {"STEP_MACROS",                   "macros"},
 };
 
 // Keys that windows read straight from the file (ReadLanguageKey) each time they fill their texts,

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "session/edit_step_names.h"
 #include "session/session_fixture.h"
+#include "shell/language_texts.h"
 
 namespace keyvane::testing {
 namespace {
@@ -111,6 +113,40 @@ TEST_F(EditHistoryTest, UndoingPastTheAppliedStateNeedsAnApplyAgain) {
   EXPECT_TRUE(Profiles().ApplyPending()) << "the keyboard still has A → B";
   ASSERT_TRUE(Profiles().Redo());
   EXPECT_FALSE(Profiles().ApplyPending());
+}
+
+// The undo entries name their step in the language the window shows: every word comes from the
+// language texts, nothing is left in English.
+TEST(EditStepNames, EveryWordComesFromTheLanguageTexts) {
+  LanguageTexts texts;
+  for (const auto& [key, word] : std::vector<std::pair<const char*, const char*>>{
+           {"STEP_KEY", "按键"}, {"STEP_DEFAULT", "默认"}, {"STEP_DISABLED", "禁用"}, {"STEP_MACRO", "宏"},
+           {"STEP_SECOND_SET", "第二组"}, {"STEP_RECORD", "记录"}, {"STEP_PROGRAM", "程序"}, {"STEP_KIND", "类型"}}) {
+    texts.Set(key, word);
+  }
+  ProfileSet set;
+  MacroRecord boost = MakeMacro("Boost", 7, 1);
+  set.macros.push_back(boost);
+  struct Case {
+    int record;
+    uint16_t kind;
+    uint32_t value;
+    std::string name;
+  };
+  const Case cases[] = {
+      {IndexOfCode(kKeyA), 2, kKeyB, "A \u2192 按键 B"},
+      {IndexOfCode(kKeyA), 0, 0, "A \u2192 默认"},
+      {kExtraButtonRecord + 2, 1, 0, "G3 \u2192 禁用"},
+      {kExtraButtonRecord + 9 + 2, 3, 0, "G3 (第二组) \u2192 程序"},
+      {IndexOfCode(kKeyA), 4, 7, "A \u2192 宏 Boost"},
+      {300, 99, 0, "记录 300 \u2192 类型 99"},
+  };
+  for (const Case& c : cases) {
+    KeyAssignment assignment{};
+    assignment.kind = c.kind;
+    assignment.value = c.value;
+    EXPECT_EQ(AssignmentStepName(c.record, assignment, set, texts), c.name) << c.record;
+  }
 }
 
 }  // namespace

@@ -63,9 +63,9 @@ TEST(LanguageTexts, KeyTablesHoldEachKeyOnce) {
   std::set<std::string_view> keys;
   for (const auto& k : kLoadedLanguageKeys) EXPECT_TRUE(keys.insert(k.key).second) << k.key;
   for (const auto& k : kDirectLanguageKeys) EXPECT_TRUE(keys.insert(k.key).second) << k.key;
-  // Every loaded text of the utility, and our own messages for a working file that cannot be saved
-  // and for a listed profile file that is gone.
-  EXPECT_EQ(std::size(kLoadedLanguageKeys), 73u);
+  // Every loaded text of the utility, and our own: the messages for a working file that cannot be
+  // saved and for a listed profile file that is gone, the key dialog's hints, and the undo texts.
+  EXPECT_EQ(std::size(kLoadedLanguageKeys), 98u);
 }
 
 TEST(LanguageSection, ChoiceValues) {

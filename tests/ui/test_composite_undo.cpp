@@ -14,7 +14,7 @@ class CompositeUndoTest : public QObject {
   void actionsNameTheStepAndTheShortcutsStepTheWorkingSet() {
     CompositeSession s;
     QWidget window;
-    UndoActions actions(s.Profiles(), &window);
+    UndoActions actions(s.Profiles(), s.session->Texts(), &window);
     QSignalSpy stepped(&actions, &UndoActions::stepped);
     QVERIFY(!actions.Undo()->isEnabled());
     const int recordA = IndexOfCode(0x1E);

@@ -34,7 +34,7 @@ WindowEditors::WindowEditors(KeyvaneSession& session, CKeyvaneDlg& window, Windo
                                    registry, &window);
   lighting_ = new LightingPanel(window, [&window](int id) { return window.KeyButton(id); }, session.Lighting(),
                                 session.Paths(), session.Texts(), registry);
-  undo_ = new UndoActions(session.Profiles(), &window);
+  undo_ = new UndoActions(session.Profiles(), session.Texts(), &window);
 
   lighting_->SetProfileSwitcher([&session] {
     const int profile = session.Connection().ActiveProfile();

@@ -3,11 +3,12 @@
 #include <QWidget>
 
 #include "session/profile_editing.h"
+#include "shell/language_texts.h"
 
 namespace keyvane {
 
-UndoActions::UndoActions(ProfileEditing& profiles, QWidget* window)
-    : QObject(window), profiles_(profiles), undo_(new QAction(window)), redo_(new QAction(window)) {
+UndoActions::UndoActions(ProfileEditing& profiles, const LanguageTexts& texts, QWidget* window)
+    : QObject(window), profiles_(profiles), texts_(texts), undo_(new QAction(window)), redo_(new QAction(window)) {
   undo_->setObjectName("UNDO");
   redo_->setObjectName("REDO");
   undo_->setShortcut(QKeySequence::Undo);
@@ -28,10 +29,13 @@ UndoActions::UndoActions(ProfileEditing& profiles, QWidget* window)
 }
 
 void UndoActions::Refresh() {
-  const QString undoName = QString::fromStdString(profiles_.UndoName());
-  const QString redoName = QString::fromStdString(profiles_.RedoName());
-  undo_->setText(undoName.isEmpty() ? tr("Undo") : tr("Undo: %1").arg(undoName));
-  redo_->setText(redoName.isEmpty() ? tr("Redo") : tr("Redo: %1").arg(redoName));
+  // "Undo: A → key B"; the step's name is joined to the word, never used as a format.
+  const auto entry = [this](const char* wordKey, const std::string& step) {
+    const std::string& word = texts_.Get(wordKey);
+    return QString::fromStdString(step.empty() ? word : word + ": " + step);
+  };
+  undo_->setText(entry("EDIT_UNDO", profiles_.UndoName()));
+  redo_->setText(entry("EDIT_REDO", profiles_.RedoName()));
   undo_->setEnabled(profiles_.CanUndo());
   redo_->setEnabled(profiles_.CanRedo());
 }

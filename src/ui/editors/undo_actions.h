@@ -8,6 +8,7 @@
 
 namespace keyvane {
 
+class LanguageTexts;
 class ProfileEditing;
 
 class UndoActions : public QObject {
@@ -15,7 +16,7 @@ class UndoActions : public QObject {
 
  public:
   // The actions' shortcuts work anywhere in `window`.
-  UndoActions(ProfileEditing& profiles, QWidget* window);
+  UndoActions(ProfileEditing& profiles, const LanguageTexts& texts, QWidget* window);
 
   QAction* Undo() const { return undo_; }
   QAction* Redo() const { return redo_; }
@@ -29,6 +30,7 @@ class UndoActions : public QObject {
 
  private:
   ProfileEditing& profiles_;
+  const LanguageTexts& texts_;
   QAction* undo_;
   QAction* redo_;
 };

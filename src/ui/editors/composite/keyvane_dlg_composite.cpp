@@ -270,7 +270,7 @@ void Keyvane_DlgComposite::OnClear() {
 
 void Keyvane_DlgComposite::OnOsk() {
   if (!osk_.Launch()) {
-    prompt_.Message(tr("No on-screen keyboard was found. Install onboard, florence or matchbox-keyboard.").toStdString());
+    prompt_.Message(texts_.Get("COMPOSITE_OSK_MISSING"));
   }
 }
 

@@ -27,7 +27,7 @@ SingleKeyPage::SingleKeyPage(QWidget* dialog, const DialogTexts& texts)
     if (field_->hasSelectedText()) field_->deselect();
   });
   if (KeyCapture::GrabLimitedToOwnWindows()) {
-    field_->setToolTip(tr("Keys are captured only while this window has the focus (Wayland)."));
+    field_->setToolTip(QString::fromStdString(texts_.Loaded().Get("KEY_CAPTURE_FOCUS")));
   }
 }
 

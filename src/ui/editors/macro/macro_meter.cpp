@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "shell/language_texts.h"
 #include "ui/skin/skin_keys.h"
 #include "ui/widgets/skin_font.h"
 
@@ -19,16 +20,15 @@ constexpr int kBarHeight = 6;
 
 }  // namespace
 
-MacroMeter::MacroMeter(QWidget* parent) : QWidget(parent) {
+MacroMeter::MacroMeter(const LanguageTexts& texts, QWidget* parent) : QWidget(parent), texts_(texts) {
   setObjectName(QString::fromLatin1(skin_keys::kCompositeMemoryMeter.data(), static_cast<int>(skin_keys::kCompositeMemoryMeter.size())));
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
 void MacroMeter::SetUse(const MacroMemoryUse& use) {
   use_ = use;
-  setToolTip(!use.fits    ? tr("The macros do not fit the keyboard's memory: remove macros or actions before Apply.")
-             : !use.names ? tr("The macros fit only without their names: the keyboard will not keep the names.")
-                          : tr("Memory of the keyboard the macros will take."));
+  const char* hint = !use.fits ? "MACRO_MEMORY_FULL" : !use.names ? "MACRO_MEMORY_NO_NAMES" : "MACRO_MEMORY_USE";
+  setToolTip(QString::fromStdString(texts_.Get(hint)));
   update();
 }
 

@@ -8,11 +8,13 @@
 
 namespace keyvane {
 
+class LanguageTexts;
+
 class MacroMeter : public QWidget {
   Q_OBJECT
 
  public:
-  explicit MacroMeter(QWidget* parent = nullptr);
+  MacroMeter(const LanguageTexts& texts, QWidget* parent);
 
   void SetUse(const MacroMemoryUse& use);
   const MacroMemoryUse& Use() const { return use_; }
@@ -24,6 +26,7 @@ class MacroMeter : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  const LanguageTexts& texts_;
   MacroMemoryUse use_;
 };
 

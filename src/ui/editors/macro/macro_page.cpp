@@ -61,7 +61,7 @@ MacroPage::MacroPage(QWidget* dialog, ProfileEditing& profiles, SettingsStore& s
       recordDelayLabel_(MakePrompt(dialog, "FUNC_MACRO_RECORD_DELAY2", kButtonPoints)),
       cyclesLabel_(MakePrompt(dialog, "FUNC_MACRO_CYCLES_PROMPT", kButtonPoints)),
       cycles_(new QLineEdit(dialog)),
-      meter_(new MacroMeter(dialog)),
+      meter_(new MacroMeter(texts.Loaded(), dialog)),
       recorder_(this, [this](uint16_t code, uint16_t direction, uint32_t delay) { InsertRecorded(code, direction, delay); }) {
   macroList_->setEditable(true);
   macroList_->setInsertPolicy(QComboBox::NoInsert);
@@ -151,7 +151,7 @@ void MacroPage::SetTexts() {
   }
   Button(kRecord).setText(Text(texts_, Recording() ? "MACRO_ACTION_STOP_RECORD" : "A_RECORD"));
   const QString grabNote = KeyCapture::GrabLimitedToOwnWindows()
-                               ? tr("On Wayland keys are recorded only while this window has the focus.")
+                               ? QString::fromStdString(texts_.Loaded().Get("MACRO_RECORD_FOCUS"))
                                : QString();
   Button(kRecord).SetTooltip(grabNote, !grabNote.isEmpty());
 }
