@@ -106,7 +106,9 @@ QImage DrawMask(const WindowLayout& window) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(Qt::black);
   painter.drawRoundedRect(QRect(QPoint(0, 0), window.size), kWindowRadius, kWindowRadius);
-  return mask;
+  painter.end();
+  // Only pure white and black: one bit per pixel keeps the shape exact at a twenty-fourth of the size.
+  return mask.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
 }
 
 void DrawArrowSheet(QPainter& painter) {

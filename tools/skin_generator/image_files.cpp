@@ -52,7 +52,9 @@ bool WriteImage(const QImage& image, const QString& path) {
     return WriteJpeg(image, path);
   }
   if (path.endsWith(".bmp", Qt::CaseInsensitive)) {
-    return image.convertToFormat(QImage::Format_RGB888).save(path, "BMP");
+    // A two-colour picture (a window's mask) stays one bit per pixel; the others are 24-bit.
+    const bool twoColour = image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB;
+    return (twoColour ? image : image.convertToFormat(QImage::Format_RGB888)).save(path, "BMP");
   }
   return image.save(path, "PNG");
 }
