@@ -4,6 +4,7 @@
 
 #include "device/device_commands.h"
 #include "device/keyboard_events.h"
+#include "shell/safe_format.h"
 
 namespace keyvane {
 
@@ -109,6 +110,12 @@ ReloadOutcome KeyvaneSession::HandleArrival() {
   lastArrivalReload_ = profiles_.FinishReload(reload);
   window_.ShowLighting();
   return lastArrivalReload_;
+}
+
+UserLockHold KeyvaneSession::HoldKeyboardForUser(std::chrono::milliseconds wait) {
+  UserLockHold hold = HoldKeyboard(wait);
+  if (!hold.Held()) prompt_.Message(FormatWithText(texts_.Get("MAIN_KEYBOARD_BUSY"), DescribeHolder(hold.Holder())));
+  return hold;
 }
 
 WorkingFileRefresh KeyvaneSession::RefreshFromWorkingFile(bool dropPendingEdits) {

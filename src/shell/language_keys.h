@@ -95,6 +95,10 @@ inline constexpr LoadedLanguageKey kLoadedLanguageKeys[] = {
     {"MAIN_NO_DEVICE_PROMPT",         "Device is not detected\uFF0Cthe key settings can not be displayed! "},
     // Ours: a listed profile file is no longer there (%s = the file); it is never loaded.
     {"PROFILE_FILE_MISSING",          "The profile file %s is no longer there. Load it again or delete it from the list."},
+    // Ours: another program (%s = which, e.g. "keyvanectl (pid 1234)") keeps the keyboard; nothing was written.
+    {"MAIN_KEYBOARD_BUSY",            "%s is changing the keyboard, so nothing was changed. Wait until it has finished, then try again."},
+    // Ours: an export could not write its file (%s = the file).
+    {"MAIN_PROMPT_EXPORT",            "Could not write %s. Choose another folder or file name."},
 };
 
 // Keys that windows read straight from the file (ReadLanguageKey) each time they fill their texts,

@@ -64,8 +64,8 @@ TEST(LanguageTexts, KeyTablesHoldEachKeyOnce) {
   for (const auto& k : kLoadedLanguageKeys) EXPECT_TRUE(keys.insert(k.key).second) << k.key;
   for (const auto& k : kDirectLanguageKeys) EXPECT_TRUE(keys.insert(k.key).second) << k.key;
   // Every loaded text of the utility, and our own messages for a working file that cannot be saved
-  // and for a listed profile file that is gone.
-  EXPECT_EQ(std::size(kLoadedLanguageKeys), 73u);
+  // and for a listed profile file that is gone, a keyboard another program keeps, and a failed export.
+  EXPECT_EQ(std::size(kLoadedLanguageKeys), 75u);
 }
 
 TEST(LanguageSection, ChoiceValues) {
