@@ -3,6 +3,7 @@
 // the user's files writes nothing and tells the user, once, which program has the keyboard; once
 // that program is done, the same command writes.
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "other_program.h"
 #include "shell/safe_format.h"
 #include "ui/app/window_editors.h"
+#include "ui/editors/profile_list/profile_list_dialog.h"
 #include "ui/lighting/lighting_panel.h"
+#include "ui/widgets/report_ctrl.h"
 #include "ui_session_fixture.h"
 
 using namespace keyvane;
@@ -84,6 +87,16 @@ const std::vector<Command>& Commands() {
          ui.window->ChooseProfileMenuItem(kProfileMenuFirstProfileItem + OtherProfile(ui));
        }},
       {"lighting panel", [](UiSession&, WindowEditors& editors) { editors.Lighting().RestoreDefaultLighting(); }},
+      {"profile list",
+       [](UiSession& ui, WindowEditors& editors) {
+         CKeyvane_DlgProfile& list = editors.ProfileList();
+         QTimer::singleShot(0, &list, [&ui, &list] {
+           list.findChild<CReportCtrl*>("PROGRAM_LIST")->SetCheck(OtherProfile(ui), true);
+           QTest::mouseClick(list.findChild<CPngButton*>("CONTROL2_APPLY"), Qt::LeftButton);
+           list.reject();
+         });
+         (void)list.Open();
+       }},
   };
   return commands;
 }

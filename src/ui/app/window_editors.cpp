@@ -41,6 +41,7 @@ WindowEditors::WindowEditors(KeyvaneSession& session, CKeyvaneDlg& window, Windo
     return session.Profiles().SwitchProfile(profile < 0 ? 0 : profile);
   });
   lighting_->SetKeyboardHolder([&window] { return window.HoldKeyboard(); });
+  profileList_->SetKeyboardHolder([&window] { return window.HoldKeyboard(); });
   window.SetKeyClickHandler([this](int id) { return lighting_->HandleKeyClick(id); });
   lighting_->Rebuild();
 
