@@ -144,11 +144,15 @@ void KeyvaneSession::HandleFactoryReset() {
 }
 
 bool KeyvaneSession::RestoreDefaults(int profile, const std::vector<int>& keyIndexes) {
+  PrepareRestoreDefaults(profile, keyIndexes);
+  const bool applied = profiles_.Apply();
+  FinishRestoreDefaults();
+  return applied;
+}
+
+void KeyvaneSession::PrepareRestoreDefaults(int profile, const std::vector<int>& keyIndexes) {
   profiles_.ClearKeys(profile, keyIndexes);
   if (lighting_.State().panelEnabled) lighting_.RestoreDefault();
-  const bool applied = profiles_.Apply();
-  lighting_.SetReportRate(0);
-  return applied;
 }
 
 }  // namespace keyvane

@@ -80,6 +80,10 @@ class KeyvaneSession : private PresenceListener, private HardwareEventListener {
   // shown profile back to their factory function, the default lighting when the lighting panel is
   // on, Apply, and the first report rate. False when the Apply failed.
   bool RestoreDefaults(int profile, const std::vector<int>& keyIndexes);
+  // The same in the two steps around its Apply, for a window that runs the Apply beside its
+  // event loop: the keys and the lighting, then (after the Apply) the first report rate.
+  void PrepareRestoreDefaults(int profile, const std::vector<int>& keyIndexes);
+  void FinishRestoreDefaults() { (void)lighting_.SetReportRate(0); }
 
   // ---- two programs, one keyboard ----
 

@@ -234,11 +234,19 @@ class TestMainWindow : public QObject {
     QVERIFY(ui.session->Profiles().AssignKey(profile, IndexOfCode(0x01E), AssignmentKind::kDisabled, 0, 0));
     QVERIFY(ui.ApplyAndWait());
     const std::vector<uint8_t> disabled = ui.keyboard.KeyTable(profile);
+    const size_t presetPosition = static_cast<size_t>(ui.session->Connection().Geometry().lightingParamPosition);
+    QVERIFY(ui.session->Lighting().SetPresetColour(2));
+    QVERIFY(ui.session->Lighting().SetReportRate(3));
     ui.prompt.answers = {true};
     QTest::mouseClick(ui.Button(control::kDefault), Qt::LeftButton);
+    QTRY_VERIFY(!ui.window->ApplyRunning());  // downloaded beside the event loop, as Apply is
     QCOMPARE(ui.Record(profile, IndexOfCode(0x01E)).kind, uint16_t(AssignmentKind::kDefault));
     QVERIFY(ui.keyboard.KeyTable(profile) != disabled);
     QVERIFY(!ui.Button(control::kApply)->isEnabled());
+    // Then the first report rate and the first preset colour.
+    QCOMPARE(int(ui.keyboard.LightingRecord(profile)[15]), 0);
+    QVERIFY(ui.Button(control::kReportRates[0])->IsChecked());
+    QCOMPARE(int(ui.keyboard.LightingRecord(profile)[presetPosition]), 0);
   }
 
   void importOfABadFileSaysSoAndChangesNothing() {

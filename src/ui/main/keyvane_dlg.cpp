@@ -132,6 +132,7 @@ void CKeyvaneDlg::CloseMainWindow() {
   // Apply is let finish its download, so the keyboard is not left half written.
   adapter_.StopRunning();
   applyWork_.Wait();
+  applyHold_.reset();
   QCoreApplication::instance()->removeEventFilter(this);
   SetApplyPending(false);
   session_.StopWatchers();

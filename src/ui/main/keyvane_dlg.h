@@ -157,6 +157,9 @@ class CKeyvaneDlg : public CBaseDialog {
   void UpdateStatus();
   void ShowProfileCaption();
   void ShowLockLights();
+  // Runs the session's Apply beside the event loop under `hold`, which is kept until `then` has
+  // run on this thread.
+  void StartApply(std::shared_ptr<UserLockHold> hold, std::function<void(bool applied)> then);
   void FinishApply(bool applied);
   int ShownProfile() const;
   std::string Text(const char* key) const;
@@ -184,6 +187,7 @@ class CKeyvaneDlg : public CBaseDialog {
   LockLights lockLights_;
   BackgroundApply applyWork_;
   std::function<void(bool)> afterApply_;
+  std::shared_ptr<UserLockHold> applyHold_;
   int busyFrame_ = 0;
   std::array<QPixmap, 10> busyFrames_;
 

@@ -160,16 +160,16 @@ void CKeyvaneDlg::Apply(std::function<void(bool)> then) {
   // thread keeps it until the keyboard is written.
   auto hold = std::make_shared<UserLockHold>(HoldKeyboard());
   if (!hold->Held()) return;
+  StartApply(std::move(hold), std::move(then));
+}
+
+void CKeyvaneDlg::StartApply(std::shared_ptr<UserLockHold> hold, std::function<void(bool)> then) {
   if (CPngButton* apply = Control(control::kApply)) apply->setEnabled(false);
   QCoreApplication::instance()->installEventFilter(this);
+  applyHold_ = std::move(hold);
   afterApply_ = std::move(then);
-  (void)applyWork_.Start(
-      [this, hold] {
-        const bool applied = session_.Profiles().Apply();
-        hold->Reset();
-        return applied;
-      },
-      [this](bool applied) { FinishApply(applied); });
+  (void)applyWork_.Start([this] { return session_.Profiles().Apply(); },
+                         [this](bool applied) { FinishApply(applied); });
 }
 
 void CKeyvaneDlg::FinishApply(bool applied) {
@@ -177,6 +177,7 @@ void CKeyvaneDlg::FinishApply(bool applied) {
   // A failed save or download keeps Apply enabled, so the user can try again.
   SetApplyPending(session_.Profiles().ApplyPending());
   if (auto then = std::exchange(afterApply_, {})) then(applied);
+  applyHold_.reset();
 }
 
 void CKeyvaneDlg::SelectProfile(int profile) {
@@ -197,20 +198,27 @@ void CKeyvaneDlg::SelectProfile(int profile) {
 }
 
 void CKeyvaneDlg::RestoreDefault() {
+  if (ApplyRunning()) return;
   const bool restore = prompt_.AskYesNo(Text("MAIN_PROMPT_DEFAULT"));
-  // Taken once the user has answered, never while a question waits.
-  const UserLockHold hold = HoldKeyboard();
-  if (!hold.Held()) return;
-  if (restore) {
-    std::vector<int> records;
-    for (const auto& [id, entry] : keys_) records.push_back(entry.record);
-    (void)session_.RestoreDefaults(ShownProfile(), records);
-    SetCheckedAmong(control::kReportRates.data(), 4, 0);
-    RefreshKeyboardView();
-    SetApplyPending(session_.Profiles().ApplyPending());
-  }
+  // Taken once the user has answered, never while a question waits; kept to the last write.
+  auto hold = std::make_shared<UserLockHold>(HoldKeyboard());
+  if (!hold->Held()) return;
   // Either answer ends on the first preset colour.
-  (void)session_.Lighting().SetPresetColour(0);
+  const auto endOnFirstPresetColour = [this] { (void)session_.Lighting().SetPresetColour(0); };
+  if (!restore) {
+    endOnFirstPresetColour();
+    return;
+  }
+  std::vector<int> records;
+  for (const auto& [id, entry] : keys_) records.push_back(entry.record);
+  session_.PrepareRestoreDefaults(ShownProfile(), records);
+  RefreshKeyboardView();
+  // The keys are downloaded beside the event loop, as Apply downloads them.
+  StartApply(std::move(hold), [this, endOnFirstPresetColour](bool) {
+    session_.FinishRestoreDefaults();
+    SetCheckedAmong(control::kReportRates.data(), 4, 0);
+    endOnFirstPresetColour();
+  });
 }
 
 void CKeyvaneDlg::SetReportRate(int index) {
