@@ -258,6 +258,7 @@ class TestMainWindow : public QObject {
     const auto groups = ui.keyboard.WriteGroups();
     ui.prompt.files = {bad};
     ui.window->ImportProfileFile();
+    QTRY_VERIFY(!ui.window->ApplyRunning());  // read and downloaded beside the event loop
     QCOMPARE(ui.prompt.messages.size(), size_t{1});
     QCOMPARE(ui.prompt.messages[0], ui.texts.Get("MAIN_PROMPT_INPORT"));
     for (int p = 0; p < 3; ++p) QCOMPARE(ui.keyboard.KeyTable(p), before[p]);
@@ -279,6 +280,7 @@ class TestMainWindow : public QObject {
     }
     ui.prompt.files = {file};
     ui.window->ImportProfileFile();
+    QTRY_VERIFY(!ui.window->ApplyRunning());
     QVERIFY(ui.prompt.messages.empty());
     for (int bank = 0; bank < 4; ++bank) {
       QCOMPARE(ui.Record(bank, IndexOfCode(0x01E + bank)).kind, uint16_t(AssignmentKind::kDisabled));

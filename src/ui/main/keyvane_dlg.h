@@ -99,6 +99,7 @@ class CKeyvaneDlg : public CBaseDialog {
   // runs on this thread with the outcome once it is done. Nothing starts while an Apply runs, when
   // the user declines to apply over a default image, or when another program keeps the keyboard.
   void Apply(std::function<void(bool applied)> then = {});
+  // An Apply, a restore default or an import is writing the keyboard.
   bool ApplyRunning() const { return applyWork_.Running(); }
   void SelectProfile(int profile);
   void RestoreDefault();
@@ -157,9 +158,10 @@ class CKeyvaneDlg : public CBaseDialog {
   void UpdateStatus();
   void ShowProfileCaption();
   void ShowLockLights();
-  // Runs the session's Apply beside the event loop under `hold`, which is kept until `then` has
-  // run on this thread.
-  void StartApply(std::shared_ptr<UserLockHold> hold, std::function<void(bool applied)> then);
+  // Runs `download` (the session's Apply or import) beside the event loop under `hold`, which is
+  // kept until `then` has run on this thread with its result.
+  void StartDownload(std::shared_ptr<UserLockHold> hold, std::function<bool()> download,
+                     std::function<void(bool done)> then);
   void FinishApply(bool applied);
   int ShownProfile() const;
   std::string Text(const char* key) const;

@@ -160,16 +160,16 @@ void CKeyvaneDlg::Apply(std::function<void(bool)> then) {
   // thread keeps it until the keyboard is written.
   auto hold = std::make_shared<UserLockHold>(HoldKeyboard());
   if (!hold->Held()) return;
-  StartApply(std::move(hold), std::move(then));
+  StartDownload(std::move(hold), [this] { return session_.Profiles().Apply(); }, std::move(then));
 }
 
-void CKeyvaneDlg::StartApply(std::shared_ptr<UserLockHold> hold, std::function<void(bool)> then) {
+void CKeyvaneDlg::StartDownload(std::shared_ptr<UserLockHold> hold, std::function<bool()> download,
+                                std::function<void(bool)> then) {
   if (CPngButton* apply = Control(control::kApply)) apply->setEnabled(false);
   QCoreApplication::instance()->installEventFilter(this);
   applyHold_ = std::move(hold);
   afterApply_ = std::move(then);
-  (void)applyWork_.Start([this] { return session_.Profiles().Apply(); },
-                         [this](bool applied) { FinishApply(applied); });
+  (void)applyWork_.Start(std::move(download), [this](bool done) { FinishApply(done); });
 }
 
 void CKeyvaneDlg::FinishApply(bool applied) {
@@ -214,7 +214,7 @@ void CKeyvaneDlg::RestoreDefault() {
   session_.PrepareRestoreDefaults(ShownProfile(), records);
   RefreshKeyboardView();
   // The keys are downloaded beside the event loop, as Apply downloads them.
-  StartApply(std::move(hold), [this, endOnFirstPresetColour](bool) {
+  StartDownload(std::move(hold), [this] { return session_.Profiles().Apply(); }, [this, endOnFirstPresetColour](bool) {
     session_.FinishRestoreDefaults();
     SetCheckedAmong(control::kReportRates.data(), 4, 0);
     endOnFirstPresetColour();
@@ -232,13 +232,16 @@ void CKeyvaneDlg::ImportProfileFile() {
   const std::optional<std::string> path =
       prompt_.ChooseOpenFile(DirectText(session_.Paths(), "MENU_1").toStdString(), kProfileFilter,
                              session_.Paths().documentsFolder);
-  if (!path) return;
-  const UserLockHold hold = HoldKeyboard();
-  if (!hold.Held()) return;
-  // An invalid file is reported by the import itself.
-  if (!session_.Profiles().Import(*path).valid) return;
-  RefreshKeyboardView();
-  SetApplyPending(session_.Profiles().ApplyPending());
+  if (!path || ApplyRunning()) return;
+  auto hold = std::make_shared<UserLockHold>(HoldKeyboard());
+  if (!hold->Held()) return;
+  // An invalid file is reported by the import itself; a valid one is downloaded to every profile,
+  // beside the event loop as Apply is.
+  StartDownload(
+      std::move(hold), [this, file = *path] { return session_.Profiles().Import(file).valid; },
+      [this](bool valid) {
+        if (valid) RefreshKeyboardView();
+      });
 }
 
 void CKeyvaneDlg::ExportProfileFile() {
