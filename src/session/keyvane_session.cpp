@@ -4,6 +4,7 @@
 
 #include "device/device_commands.h"
 #include "device/keyboard_events.h"
+#include "shell/safe_format.h"
 
 namespace keyvane {
 
@@ -111,6 +112,12 @@ ReloadOutcome KeyvaneSession::HandleArrival() {
   return lastArrivalReload_;
 }
 
+UserLockHold KeyvaneSession::HoldKeyboardForUser(std::chrono::milliseconds wait) {
+  UserLockHold hold = HoldKeyboard(wait);
+  if (!hold.Held()) prompt_.Message(FormatWithText(texts_.Get("MAIN_KEYBOARD_BUSY"), DescribeHolder(hold.Holder())));
+  return hold;
+}
+
 WorkingFileRefresh KeyvaneSession::RefreshFromWorkingFile(bool dropPendingEdits) {
   if (!profiles_.WorkingFileChanged()) return WorkingFileRefresh::kUnchanged;
   if (profiles_.ApplyPending() && !dropPendingEdits) return WorkingFileRefresh::kPendingEditsKept;
@@ -137,11 +144,15 @@ void KeyvaneSession::HandleFactoryReset() {
 }
 
 bool KeyvaneSession::RestoreDefaults(int profile, const std::vector<int>& keyIndexes) {
+  PrepareRestoreDefaults(profile, keyIndexes);
+  const bool applied = profiles_.Apply();
+  FinishRestoreDefaults();
+  return applied;
+}
+
+void KeyvaneSession::PrepareRestoreDefaults(int profile, const std::vector<int>& keyIndexes) {
   profiles_.ClearKeys(profile, keyIndexes);
   if (lighting_.State().panelEnabled) lighting_.RestoreDefault();
-  const bool applied = profiles_.Apply();
-  lighting_.SetReportRate(0);
-  return applied;
 }
 
 }  // namespace keyvane

@@ -80,6 +80,10 @@ class KeyvaneSession : private PresenceListener, private HardwareEventListener {
   // shown profile back to their factory function, the default lighting when the lighting panel is
   // on, Apply, and the first report rate. False when the Apply failed.
   bool RestoreDefaults(int profile, const std::vector<int>& keyIndexes);
+  // The same in the two steps around its Apply, for a window that runs the Apply beside its
+  // event loop: the keys and the lighting, then (after the Apply) the first report rate.
+  void PrepareRestoreDefaults(int profile, const std::vector<int>& keyIndexes);
+  void FinishRestoreDefaults() { (void)lighting_.SetReportRate(0); }
 
   // ---- two programs, one keyboard ----
 
@@ -89,6 +93,10 @@ class KeyvaneSession : private PresenceListener, private HardwareEventListener {
   // the keyboard, the working file, the colour files or the settings. Takes nest within the
   // program. When it is not Held() after `wait`, Holder() says which program has the keyboard.
   UserLockHold HoldKeyboard(std::chrono::milliseconds wait = kKeyboardWait) { return UserLockHold(lock_, wait); }
+  // The same for one action of the user: when another program keeps the keyboard past `wait`, the
+  // user is told which program it is and to try again once it is done, and the caller writes
+  // nothing. Call on the thread of the Prompt.
+  UserLockHold HoldKeyboardForUser(std::chrono::milliseconds wait = kKeyboardWait);
   // Notices that another program changed the keyboard (the working file is no longer what this
   // session last loaded or saved) and, unless edits are pending and `dropPendingEdits` is clear,
   // reads the working set from the working file and the lighting from the keyboard again.

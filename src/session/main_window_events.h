@@ -6,7 +6,9 @@ namespace keyvane {
 enum class TrayState { Connected = 141, Absent = 128, Busy = 142 };
 
 // The main window as the core sees it: only what it shows. The session calls every one of these
-// on the thread of its UiExecutor.
+// on the thread of its UiExecutor, except that a window may run Apply and import on a thread of its
+// own (so that it keeps painting while the keyboard is written): their ApplyProgressStart/Stop and
+// ShowKeyView, and their Prompt messages, then come from that thread.
 class MainWindowEvents {
  public:
   virtual ~MainWindowEvents() = default;

@@ -122,6 +122,10 @@ inline constexpr LoadedLanguageKey kLoadedLanguageKeys[] = {
     {"STEP_ADD_MACRO",                "add macro"},
     {"STEP_DELETE_MACRO",             "delete macro"},
     {"STEP_MACROS",                   "macros"},
+    // Ours: another program (%s = which, e.g. "keyvanectl (pid 1234)") keeps the keyboard; nothing was written.
+    {"MAIN_KEYBOARD_BUSY",            "%s is changing the keyboard, so nothing was changed. Wait until it has finished, then try again."},
+    // Ours: an export could not write its file (%s = the file).
+    {"MAIN_PROMPT_EXPORT",            "Could not write %s. Choose another folder or file name."},
 };
 
 // Keys that windows read straight from the file (ReadLanguageKey) each time they fill their texts,

@@ -64,8 +64,9 @@ TEST(LanguageTexts, KeyTablesHoldEachKeyOnce) {
   for (const auto& k : kLoadedLanguageKeys) EXPECT_TRUE(keys.insert(k.key).second) << k.key;
   for (const auto& k : kDirectLanguageKeys) EXPECT_TRUE(keys.insert(k.key).second) << k.key;
   // Every loaded text of the utility, and our own: the messages for a working file that cannot be
-  // saved and for a listed profile file that is gone, the key dialog's hints, and the undo texts.
-  EXPECT_EQ(std::size(kLoadedLanguageKeys), 98u);
+  // saved, a listed profile file that is gone, a keyboard another program keeps and a failed
+  // export, the key dialog's hints, and the undo texts.
+  EXPECT_EQ(std::size(kLoadedLanguageKeys), 100u);
 }
 
 TEST(LanguageSection, ChoiceValues) {

@@ -1,7 +1,10 @@
 // The adapter's executor: work from other threads runs on the GUI thread, and a shutdown releases
 // a watcher that waits for a GUI thread no longer handling events.
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <thread>
@@ -63,6 +66,28 @@ class TestAppAdapter : public QObject {
     adapter.Post([&] { ran = true; });
     QVERIFY(!ran);
     QTRY_VERIFY(ran);
+  }
+
+  // An Apply downloads on a thread of its own: its messages return at once there, and the box is
+  // shown by the GUI thread.
+  void aMessageFromAnotherThreadIsShownByTheGuiThreadWithoutWaiting() {
+    WindowAdapter adapter("Keyvane");
+    std::thread worker([&] { adapter.Message("The keyboard did not answer."); });
+    worker.join();  // returned while the GUI thread handled nothing
+    QString shown;
+    QThread* shownOn = nullptr;
+    QTimer closer;  // the box is modal: it is read and closed from inside its own loop
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        shown = box->text();
+        shownOn = QThread::currentThread();
+        box->accept();
+      }
+    });
+    closer.start();
+    QTRY_COMPARE(shown, QStringLiteral("The keyboard did not answer."));
+    QCOMPARE(shownOn, QThread::currentThread());
   }
 
   void fileFiltersTakeQtsForm() {

@@ -151,6 +151,32 @@ class LightingCustomTest : public QObject {
     }
   }
 
+  // A stroke over several keys takes the keyboard lock once; refused, it writes nothing and the
+  // keys show their stored colours again.
+  void aStrokeHoldsTheKeyboardOnceAndWritesNothingWhenRefused() {
+    for (const bool refuse : {false, true}) {
+      PanelRig rig({1, 20});
+      ChooseCustom(rig);
+      rig.Control<CSkinColorBtn>("CONTROL_USERysButton")->ChooseColor(QColor(1, 2, 3));
+      const QColor before = ShownColour(rig, kW);
+      UserLock free("", "keyvane");  // a lock every take gets
+      int takes = 0;
+      rig.panel->SetKeyboardHolder([&] {
+        ++takes;
+        return refuse ? UserLockHold() : UserLockHold(free, std::chrono::milliseconds(0));
+      });
+      rig.TakeWrites();
+      CPngButton* start = rig.Key(kQ);
+      SendMouse(start, QEvent::MouseButtonPress, Qt::LeftButton, start);
+      for (int id : {kW, kE}) SendMouse(start, QEvent::MouseMove, Qt::LeftButton, rig.Key(id));
+      SendMouse(start, QEvent::MouseButtonRelease, Qt::LeftButton, rig.Key(kE));
+      QCOMPARE(takes, 1);
+      const std::vector<Write> data = PanelRig::DataOf(rig.TakeWrites());
+      QCOMPARE(data.size(), refuse ? size_t(0) : size_t(3));
+      QCOMPARE(ShownColour(rig, kW), refuse ? before : QColor(1, 2, 3));
+    }
+  }
+
   void rightClickTakesTheKeysColourAsPaintColour() {
     PanelRig rig({1, 20});
     ChooseCustom(rig);

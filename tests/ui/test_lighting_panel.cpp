@@ -95,6 +95,45 @@ class LightingPanelTest : public QObject {
     QCOMPARE(speed->GetPos(), 0);
   }
 
+  // One take of the keyboard lock per drag of a slider, from the press to the release's change;
+  // a drag refused at its press writes nothing, asks no more, and the slider shows the keyboard's.
+  void aSliderDragHoldsTheKeyboardOnceAndWritesNothingWhenRefused() {
+    for (const bool refuse : {false, true}) {
+      PanelRig rig;
+      TurnOn(rig);
+      auto* speed = rig.Control<CBitmapSlider>("CONTROL_SpeedSlider");
+      const int start = speed->GetPos();
+      QVERIFY(start != 0 && start != speed->GetRangeMax());
+      UserLock free("", "keyvane");  // a lock every take gets
+      int takes = 0;
+      rig.panel->SetKeyboardHolder([&] {
+        ++takes;
+        return refuse ? UserLockHold() : UserLockHold(free, std::chrono::milliseconds(0));
+      });
+      rig.TakeWrites();
+      const int y = speed->height() / 2;
+      QTest::mousePress(speed, Qt::LeftButton, {}, QPoint(0, y));
+      QTest::mouseMove(speed, QPoint(speed->width() / 2, y));
+      QTest::mouseMove(speed, QPoint(speed->width() - 1, y));
+      QTest::mouseRelease(speed, Qt::LeftButton, {}, QPoint(speed->width() - 1, y));
+      // The slider posts its changes, and the end of the drag comes after the last of them.
+      for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+      QCOMPARE(takes, 1);
+      const std::vector<Write> data = PanelRig::DataOf(rig.TakeWrites());
+      if (refuse) {
+        QVERIFY(data.empty());
+        QCOMPARE(speed->GetPos(), start);
+      } else {
+        QVERIFY(data.size() >= 2);  // each level crossed went out
+        QCOMPARE(speed->GetPos(), speed->GetRangeMax());
+      }
+      // A key press moves it one step: an action of its own.
+      QTest::keyClick(speed, Qt::Key_Left);
+      for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+      QCOMPARE(takes, 2);
+    }
+  }
+
   void directionClickAlwaysWrites() {
     PanelRig rig({1});
     TurnOn(rig);

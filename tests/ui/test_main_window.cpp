@@ -1,16 +1,21 @@
 // The main window on the simulated keyboard: showing and hiding, the keyboard picture, and the
 // commands that reach the keyboard, checked on the keyboard's own bytes.
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
 
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include "keyboard_data/key_codes.h"
+#include "shell/safe_format.h"
 #include "ui/main/about_dlg.h"
 #include "ui/main/key_button_table.h"
 #include "ui_session_fixture.h"
@@ -93,6 +98,21 @@ class TestMainWindow : public QObject {
     QTRY_VERIFY(arrivals > 0);
     QCoreApplication::processEvents();
     QVERIFY(!ui.window->isVisible());
+  }
+
+  // No tray host and the keyboard there: the arrival opens the window once start-up is done, and
+  // only once.
+  void withoutTrayHostAPresentKeyboardOpensTheWindowOnce() {
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    UiSession ui;
+    ShowCounter counter(ui.window.get());
+    ui.window->Initialise();
+    ui.window->OpenOnceStarted();
+    QTRY_VERIFY(ui.session->Connection().StartupDone());
+    QTRY_VERIFY(ui.window->isVisible());
+    QTest::qWait(100);  // the start-up watch has run out meanwhile
+    QCOMPARE(counter.shows, 1);
+    QVERIFY(ui.prompt.messages.empty());
   }
 
   void removalHidesTheWindowAndClosesEditors() {
@@ -212,13 +232,21 @@ class TestMainWindow : public QObject {
     QVERIFY(ui.StartAndWaitForArrival());
     const int profile = ui.keyboard.ActiveProfile();
     QVERIFY(ui.session->Profiles().AssignKey(profile, IndexOfCode(0x01E), AssignmentKind::kDisabled, 0, 0));
-    QVERIFY(ui.window->Apply());
+    QVERIFY(ui.ApplyAndWait());
     const std::vector<uint8_t> disabled = ui.keyboard.KeyTable(profile);
+    const size_t presetPosition = static_cast<size_t>(ui.session->Connection().Geometry().lightingParamPosition);
+    QVERIFY(ui.session->Lighting().SetPresetColour(2));
+    QVERIFY(ui.session->Lighting().SetReportRate(3));
     ui.prompt.answers = {true};
     QTest::mouseClick(ui.Button(control::kDefault), Qt::LeftButton);
+    QTRY_VERIFY(!ui.window->ApplyRunning());  // downloaded beside the event loop, as Apply is
     QCOMPARE(ui.Record(profile, IndexOfCode(0x01E)).kind, uint16_t(AssignmentKind::kDefault));
     QVERIFY(ui.keyboard.KeyTable(profile) != disabled);
     QVERIFY(!ui.Button(control::kApply)->isEnabled());
+    // Then the first report rate and the first preset colour.
+    QCOMPARE(int(ui.keyboard.LightingRecord(profile)[15]), 0);
+    QVERIFY(ui.Button(control::kReportRates[0])->IsChecked());
+    QCOMPARE(int(ui.keyboard.LightingRecord(profile)[presetPosition]), 0);
   }
 
   void importOfABadFileSaysSoAndChangesNothing() {
@@ -230,6 +258,7 @@ class TestMainWindow : public QObject {
     const auto groups = ui.keyboard.WriteGroups();
     ui.prompt.files = {bad};
     ui.window->ImportProfileFile();
+    QTRY_VERIFY(!ui.window->ApplyRunning());  // read and downloaded beside the event loop
     QCOMPARE(ui.prompt.messages.size(), size_t{1});
     QCOMPARE(ui.prompt.messages[0], ui.texts.Get("MAIN_PROMPT_INPORT"));
     for (int p = 0; p < 3; ++p) QCOMPARE(ui.keyboard.KeyTable(p), before[p]);
@@ -251,6 +280,7 @@ class TestMainWindow : public QObject {
     }
     ui.prompt.files = {file};
     ui.window->ImportProfileFile();
+    QTRY_VERIFY(!ui.window->ApplyRunning());
     QVERIFY(ui.prompt.messages.empty());
     for (int bank = 0; bank < 4; ++bank) {
       QCOMPARE(ui.Record(bank, IndexOfCode(0x01E + bank)).kind, uint16_t(AssignmentKind::kDisabled));
@@ -292,22 +322,89 @@ class TestMainWindow : public QObject {
     QCOMPARE(ui.prompt.messages.size(), size_t{1});  // told once
   }
 
-  void applyShowsTheBusyPictureWhileTheKeyboardIsWritten() {
+  // The keyboard is written beside the window: the click returns at once, the busy picture turns
+  // while the download runs and is gone after it, and the bytes land.
+  void applyRunsBesideTheWindowWithTheBusyPictureTurning() {
     UiSession ui;
     QVERIFY(ui.StartAndWaitForArrival());
     auto* busy = ui.window->findChild<QLabel*>("CONTROL_JDTStatic");
     QVERIFY(busy != nullptr && !busy->isVisible());
-    bool shownDuringApply = false;
-    connect(&ui.adapter, &WindowAdapter::applyProgressStarted, [&] { shownDuringApply = busy->isVisibleTo(ui.window.get()); });
+    const int profile = ui.keyboard.ActiveProfile();
+    const std::vector<uint8_t> before = ui.keyboard.KeyTable(profile);
+    QVERIFY(ui.session->Profiles().AssignKey(profile, IndexOfCode(0x01E), AssignmentKind::kDisabled, 0, 0));
+    ui.window->SetApplyPending(true);
+    ui.keyboard.SetLatencyMs(20);  // a download slow enough to watch
+    std::set<qint64> framesShown;
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, [&] {
+      if (busy->isVisibleTo(ui.window.get())) framesShown.insert(busy->pixmap().cacheKey());
+    });
+    watch.start();
+    QTest::mouseClick(ui.Button(control::kApply), Qt::LeftButton);
+    QVERIFY(ui.window->ApplyRunning());
+    QVERIFY(!ui.Button(control::kApply)->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!ui.window->ApplyRunning(), 20000);
+    QVERIFY2(framesShown.size() >= 2, "the busy picture did not turn while the keyboard was written");
+    QVERIFY(!busy->isVisibleTo(ui.window.get()));
+    QVERIFY(ui.keyboard.KeyTable(profile) != before);
+    QVERIFY(!ui.Button(control::kApply)->isEnabled());
+    QVERIFY(!ui.session->Profiles().ApplyPending());
+  }
+
+  // While the download runs, clicks on the window start nothing else.
+  void clicksDuringAnApplyAreDropped() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
     const int profile = ui.keyboard.ActiveProfile();
     QVERIFY(ui.session->Profiles().AssignKey(profile, IndexOfCode(0x01E), AssignmentKind::kDisabled, 0, 0));
     ui.window->SetApplyPending(true);
-    const uint64_t groups = ui.keyboard.WriteGroups().completed;
-    QTest::mouseClick(ui.Button(control::kApply), Qt::LeftButton);
-    QVERIFY(shownDuringApply);
-    QVERIFY(!busy->isVisibleTo(ui.window.get()));
-    QVERIFY(ui.keyboard.WriteGroups().completed > groups);
-    QVERIFY(!ui.Button(control::kApply)->isEnabled());
+    ui.keyboard.SetLatencyMs(20);
+    QSignalSpy edits(ui.window.get(), &CKeyvaneDlg::editKeyRequested);
+    ui.window->Apply();
+    QVERIFY(ui.window->ApplyRunning());
+    QTest::mouseClick(ui.window->KeyButton(kKeyA), Qt::LeftButton);
+    QTest::mouseClick(ui.Button(control::kReportRates[3]), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!ui.window->ApplyRunning(), 20000);
+    QCOMPARE(edits.count(), 0);
+    QVERIFY(int(ui.keyboard.LightingRecord(profile)[15]) != 3);
+    QTest::mouseClick(ui.window->KeyButton(kKeyA), Qt::LeftButton);  // and work again afterwards
+    QCOMPARE(edits.count(), 1);
+  }
+
+  // Closing the program or pulling the keyboard while the download runs: the close waits for the
+  // download to end (the keyboard is not left half written), the removal makes it fail and keeps
+  // the edits for the next Apply.
+  void closingOrRemovalDuringAnApplyIsSafe_data() {
+    QTest::addColumn<bool>("unplug");
+    QTest::newRow("close") << false;
+    QTest::newRow("removal") << true;
+  }
+
+  void closingOrRemovalDuringAnApplyIsSafe() {
+    QFETCH(bool, unplug);
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    const int profile = ui.keyboard.ActiveProfile();
+    const std::vector<uint8_t> before = ui.keyboard.KeyTable(profile);
+    QVERIFY(ui.session->Profiles().AssignKey(profile, IndexOfCode(0x01E), AssignmentKind::kDisabled, 0, 0));
+    ui.window->SetApplyPending(true);
+    ui.keyboard.SetLatencyMs(20);
+    const uint64_t requests = ui.keyboard.RequestCount();
+    ui.window->Apply();
+    QVERIFY(ui.window->ApplyRunning());
+    QTRY_VERIFY(ui.keyboard.RequestCount() > requests + 2);  // well into the download
+    if (unplug) {
+      ui.keyboard.Unplug();
+      QTRY_VERIFY_WITH_TIMEOUT(!ui.window->ApplyRunning(), 20000);
+      QVERIFY(ui.session->Profiles().ApplyPending());
+      QVERIFY(ui.Button(control::kApply)->isEnabled());
+    } else {
+      ui.window->CloseMainWindow();
+      QVERIFY(!ui.window->ApplyRunning());
+      QVERIFY(ui.keyboard.KeyTable(profile) != before);
+      QVERIFY(!ui.keyboard.WriteGroups().open);  // no write group left open
+    }
   }
 
   void aProfileButtonSwitchesTheKeyboardAndTheActiveOneChangesNothing() {
@@ -323,6 +420,82 @@ class TestMainWindow : public QObject {
     QTest::mouseClick(ui.Button(control::kProfile1 + other), Qt::LeftButton);
     QCOMPARE(ui.keyboard.ActiveProfile(), other);
     for (int p = 0; p < 3; ++p) QCOMPARE(ui.keyboard.KeyTable(p), tables[p]);
+  }
+
+  // The profile-list button names the profile in use, as the profile menu's checked entry does;
+  // the menu's "<Default Profile>" changes nothing in the keyboard and checks the active entry again.
+  void theProfileMenuAndItsCaptionFollowTheKeyboardsProfile() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    const ProfileMenu& menu = ui.session->Profiles().Menu();
+    const int start = ui.keyboard.ActiveProfile();
+    const std::string defaultName = ui.texts.Get("DEFAULT_PROFILE_NAME");
+    const auto checkedId = [&menu] {
+      for (const ProfileMenuItem& item : menu.items) {
+        if (item.checked) return item.id;
+      }
+      return 0;
+    };
+    QCOMPARE(checkedId(), kProfileMenuFirstProfileItem + start);
+    QVERIFY(ui.Button(control::kProfileList)->text().toStdString() != defaultName);
+    QCOMPARE(ui.Button(control::kProfileList)->text().toStdString(), menu.items[size_t(start) + 2].text);
+    QCOMPARE(ui.Button(control::kProfileList)->TooltipText().toStdString(), ui.texts.Get("PROFILE_TIP") + menu.caption);
+
+    const int other = (start + 1) % 3;
+    ui.window->ChooseProfileMenuItem(kProfileMenuFirstProfileItem + other);
+    QCOMPARE(ui.keyboard.ActiveProfile(), other);
+    QCOMPARE(checkedId(), kProfileMenuFirstProfileItem + other);
+    QVERIFY(ui.Button(control::kProfile1 + other)->IsChecked());
+
+    const uint64_t groups = ui.keyboard.WriteGroups().completed;
+    const uint64_t requests = ui.keyboard.RequestCount();
+    ui.window->ChooseProfileMenuItem(kProfileMenuDefaultItem);
+    QCOMPARE(ui.keyboard.ActiveProfile(), other);
+    QCOMPARE(ui.keyboard.WriteGroups().completed, groups);
+    QCOMPARE(ui.keyboard.RequestCount(), requests);
+    QCOMPARE(checkedId(), kProfileMenuFirstProfileItem + other);
+    QVERIFY(ui.Button(control::kProfileList)->text().toStdString() != defaultName);
+  }
+
+  // The Caps, Num and Scroll indicators show the keyboard lights, lit when any keyboard shows
+  // them, and follow them while the window is shown; the fourth has no light to show.
+  void theLockIndicatorsShowTheKeyboardLights() {
+    UiSession ui;
+    const QString leds = ui.folder.path() + "/leds/";
+    const auto setLight = [&leds](const QString& name, const char* value) {
+      QVERIFY(QDir().mkpath(leds + name));
+      QFile file(leds + name + "/brightness");
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(value);
+    };
+    setLight("input3::capslock", "1\n");
+    setLight("input3::numlock", "0\n");
+    setLight("input7::numlock", "255\n");  // another keyboard
+    setLight("input3::scrolllock", "0\n");
+    setLight("input3::kana", "1\n");
+    QVERIFY(ui.StartAndWaitForArrival());
+    QTRY_VERIFY(ui.window->isVisible());
+    const auto lit = [&ui](int i) { return ui.Button(control::kLocks[size_t(i)])->IsChecked(); };
+    QTRY_VERIFY(lit(0));
+    QVERIFY(lit(1));
+    QVERIFY(!lit(2));
+    QVERIFY(!lit(3));
+    setLight("input3::capslock", "0\n");
+    setLight("input3::scrolllock", "1\n");
+    QTRY_VERIFY(!lit(0));
+    QTRY_VERIFY(lit(2));
+    QVERIFY(lit(1));
+  }
+
+  void aFailedExportSaysSoInTheChosenLanguage() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    const std::string file = ui.folder.path().toStdString() + "/no such folder/out.fwc";
+    ui.prompt.files = {file};
+    ui.window->ExportProfileFile();
+    QCOMPARE(ui.prompt.messages.size(), size_t{1});
+    QCOMPARE(ui.prompt.messages[0], FormatWithText(ui.texts.Get("MAIN_PROMPT_EXPORT"), file));
+    QVERIFY(ui.prompt.messages[0].find(file) != std::string::npos);
   }
 
   void flipAlternatesTheStoredValue() {

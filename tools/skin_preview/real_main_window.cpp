@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtCore/qtestsupport_core.h>
 
@@ -16,6 +18,7 @@
 #include "platform/file_replace.h"
 #include "session/keyvane_session.h"
 #include "shell/language_file.h"
+#include "shell/safe_format.h"
 #include "simulator/simulated_keyboard.h"
 #include "ui/app/editor_registry.h"
 #include "ui/app/sandbox_paths.h"
@@ -74,6 +77,14 @@ bool SaveMainWindowShots(const std::string& skinFolder, bool english, const Save
   windowOptions.createTray = false;
   windowOptions.simulated = true;
   windowOptions.namedEventPrefix = "/KeyvanePreview_";
+  // Caps Lock and Num Lock lit, whatever the machine's own keyboard shows.
+  windowOptions.ledFolder = folder + "leds";
+  const std::pair<const char*, const char*> lights[] = {
+      {"input3::capslock", "1\n"}, {"input3::numlock", "1\n"}, {"input3::scrolllock", "0\n"}};
+  for (const auto& [light, brightness] : lights) {
+    (void)CreateFolders(windowOptions.ledFolder + "/" + light);
+    std::ofstream(windowOptions.ledFolder + "/" + light + "/brightness") << brightness;
+  }
   CKeyvaneDlg window(session, adapter, prompt, registry, windowOptions);
   int arrivals = 0;
   QObject::connect(&adapter, &WindowAdapter::lightingShown, [&arrivals] { ++arrivals; });
@@ -96,6 +107,29 @@ bool SaveMainWindowShots(const std::string& skinFolder, bool english, const Save
   window.KeyButton(1090)->setDown(true);  // Space pressed
   ok = save(window, "main_window_hover_pressed") && ok;
   window.KeyButton(1090)->setDown(false);
+
+  // An Apply under way: the busy picture turns while the keyboard is written.
+  keyboard.SetLatencyMs(30);
+  auto* busy = window.findChild<QLabel*>("CONTROL_JDTStatic");
+  window.Apply();
+  if (busy != nullptr && QTest::qWaitFor([&] { return busy->isVisible(); }, 10000)) {
+    QTest::qWait(120);  // a few frames on
+    ok = save(window, "main_window_applying") && ok;
+  } else {
+    ok = false;
+  }
+  (void)QTest::qWaitFor([&] { return !window.ApplyRunning(); }, 30000);
+  keyboard.SetLatencyMs(0);
+
+  // What the user reads when keyvanectl keeps the keyboard, as the window shows its messages.
+  QMessageBox busyMessage(QMessageBox::Warning, QString::fromStdString(texts.Get("MAIN_CAPTION")),
+                          QString::fromStdString(FormatWithText(texts.Get("MAIN_KEYBOARD_BUSY"), "keyvanectl (pid 4242)")),
+                          QMessageBox::Ok, &window);
+  busyMessage.show();
+  QTest::qWait(50);
+  ok = save(busyMessage, "main_keyboard_busy_message") && ok;
+  busyMessage.hide();
+
   window.ToggleColourKeysMode();
   for (int id : {1044, 1045, 1046, 1047, 1058, 1059, 1060}) (void)window.SelectKey(id);  // Q W E R A S D
   ok = save(window, "main_window_colour_keys") && ok;

@@ -15,6 +15,10 @@ inline AppPaths SandboxPaths(const std::string& skinFolder, const std::string& u
   paths.appFolder = userFolder;
   paths.skinFolder = skinFolder;
   paths.mainSkinFile = skinFolder + "Main.ini";
+  paths.compositeSkinFile = skinFolder + "Composite.ini";
+  paths.profileSkinFile = skinFolder + "Profile.ini";
+  paths.updateSkinFile = skinFolder + "UpdateDlg.ini";
+  paths.compositeSkinFolder = paths.profileSkinFolder = paths.updateSkinFolder = skinFolder;
   paths.languageFile = skinFolder + "language.ini";
   paths.userColourPrefix = skinFolder + "UserDengColor_";
   paths.helpFolder = userFolder + "Help/";

@@ -34,10 +34,21 @@ bool WindowAdapter::ProfileListModified() { return profileListModified_ && profi
 // ---- Prompt ----
 
 void WindowAdapter::Message(const std::string& text) {
+  // An Apply downloads on a thread of its own: what it has to say is shown by the GUI thread, and
+  // the download goes on meanwhile.
+  if (!OnGuiThread()) {
+    Post([this, text] { Message(text); });
+    return;
+  }
   QMessageBox::warning(parent_, title_, QString::fromStdString(text), QMessageBox::Ok);
 }
 
 bool WindowAdapter::AskYesNo(const std::string& text) {
+  if (!OnGuiThread()) {
+    bool yes = false;  // No, the default answer, when the GUI thread is shutting down
+    RunAndWait([this, &text, &yes] { yes = AskYesNo(text); });
+    return yes;
+  }
   return QMessageBox::question(parent_, title_, QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::No) == QMessageBox::Yes;
 }

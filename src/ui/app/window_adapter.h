@@ -2,8 +2,8 @@
 
 // The one place where the core meets the window across threads. The session sees the main window,
 // its prompt and its executor through this object; the widgets connect to the signals it re-emits.
-// Calls from the watcher threads become queued signals, so every widget is touched on the GUI
-// thread only.
+// Calls from the watcher threads and from the window's download thread become queued signals (and
+// posted message boxes), so every widget is touched on the GUI thread only.
 #include <QObject>
 #include <QPointer>
 #include <QString>

@@ -40,6 +40,8 @@ WindowEditors::WindowEditors(KeyvaneSession& session, CKeyvaneDlg& window, Windo
     const int profile = session.Connection().ActiveProfile();
     return session.Profiles().SwitchProfile(profile < 0 ? 0 : profile);
   });
+  lighting_->SetKeyboardHolder([&window] { return window.HoldKeyboard(); });
+  profileList_->SetKeyboardHolder([&window] { return window.HoldKeyboard(); });
   window.SetKeyClickHandler([this](int id) { return lighting_->HandleKeyClick(id); });
   lighting_->Rebuild();
 

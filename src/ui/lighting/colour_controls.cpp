@@ -1,6 +1,7 @@
 // The effect list, the brightness and speed sliders, the effect colour with its multicolour
 // toggles, and the preset colours: each writes its change to the keyboard at once.
 #include <QComboBox>
+#include <QMouseEvent>
 
 #include "session/lighting_operations.h"
 #include "ui/lighting/lighting_panel.h"
@@ -13,6 +14,8 @@ void LightingPanel::ConnectColourControls() {
   connect(effects_, &QComboBox::currentIndexChanged, this, &LightingPanel::OnEffectChosen);
   connect(brightness_, &CBitmapSlider::positionNotified, this, &LightingPanel::OnSlider);
   connect(speed_, &CBitmapSlider::positionNotified, this, &LightingPanel::OnSlider);
+  brightness_->installEventFilter(this);
+  speed_->installEventFilter(this);
   connect(directionFirst_, &QAbstractButton::clicked, this, [this] { OnDirectionClicked(255); });
   connect(directionSecond_, &QAbstractButton::clicked, this, [this] { OnDirectionClicked(0); });
   for (CSkinColorBtn* button : {colourA_, colourB_}) {
@@ -20,6 +23,8 @@ void LightingPanel::ConnectColourControls() {
   }
   for (PanelPicture* toggle : {multicolourA_, multicolourB_}) {
     connect(toggle, &QAbstractButton::clicked, this, [this] {
+      const auto hold = TakeKeyboard();
+      if (!hold) return;
       lighting_.ToggleMulticolour();
       ShowMulticolour();
       PreviewStep();
@@ -59,7 +64,40 @@ void LightingPanel::ShowPresets() {
   }
 }
 
+// The slider posts each change after the mouse event that made it, the release's last of all. The
+// end of the drag is posted from the release in two steps, so that it comes after that last change.
+void LightingPanel::WatchSliderDrag(QEvent::Type type, const QEvent* event) {
+  if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) ||
+      static_cast<const QMouseEvent*>(event)->button() != Qt::LeftButton) {
+    return;
+  }
+  if (type == QEvent::MouseButtonPress) {
+    dragHold_ = TakeKeyboard();
+    dragging_ = true;
+    return;
+  }
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+              dragHold_.reset();
+              dragging_ = false;
+            },
+            Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
+}
+
 void LightingPanel::OnSlider(int controlId, int position) {
+  // A key or the wheel moves it one step: one action. A drag refused at its press writes nothing.
+  std::optional<UserLockHold> stepHold;
+  if (!dragging_) stepHold = TakeKeyboard();
+  if (!(dragging_ ? dragHold_.has_value() : stepHold.has_value())) {
+    ShowSliders();
+    return;
+  }
   if (controlId == brightness_->controlId()) {
     brightness_->SetPicture(bitmaps_.Get(PanelBitmaps::BrightnessPicture(position)));
     (void)lighting_.SetBrightness(position);  // false: unchanged, nothing written
@@ -70,6 +108,8 @@ void LightingPanel::OnSlider(int controlId, int position) {
 }
 
 void LightingPanel::OnEffectColourChosen(CSkinColorBtn* button) {
+  const auto hold = TakeKeyboard();
+  if (!hold) return;
   const QColor chosen = button->GetColor();  // the automatic colour when none is set
   lighting_.SetEffectColour(FromQColor(chosen));
   ShowColours();
@@ -78,12 +118,16 @@ void LightingPanel::OnEffectColourChosen(CSkinColorBtn* button) {
 }
 
 void LightingPanel::OnPresetClicked(int value) {
+  const auto hold = TakeKeyboard();
+  if (!hold) return;
   (void)lighting_.SetPresetColour(value);  // false only for a keyboard without the field
   ShowPresets();
 }
 
 void LightingPanel::OnEffectChosen(int entry) {
   if (entry < 0) return;
+  const auto hold = TakeKeyboard();
+  if (!hold) return;
   const EffectChoice choice = lighting_.SelectEffect(entry);
   ApplyDirectionLayout(choice.code);
   ShowDirection();

@@ -44,12 +44,16 @@ void LightingPanel::ShowCustomControls() {
 
 void LightingPanel::OnModeChosen(int position) {
   if (position < 0) return;
+  const auto hold = TakeKeyboard();
+  if (!hold) return;
   lighting_.ChooseCustomMode(position);
   ShowCustomControls();
   painter_.ShowStoredColours(lighting_.KeyColours(), lighting_.State().activeProfile);
 }
 
 void LightingPanel::OnModeTextEdited(const QString& text) {
+  const auto hold = TakeKeyboard();
+  if (!hold) return;
   const int mode = lighting_.State().customMode;
   (void)lighting_.RenameCustomMode(text.left(259).toStdString());  // a failed save keeps the old name on disk
   // The list keeps its ten entries: the current one takes the new name, and typing goes on where it was.
@@ -64,16 +68,22 @@ void LightingPanel::OnModeTextEdited(const QString& text) {
 }
 
 void LightingPanel::OnPaintColourChosen() {
+  const auto hold = TakeKeyboard();
+  if (!hold) return;
   lighting_.SetPaintColour(FromQColor(paintColour_->GetColor()));
 }
 
 void LightingPanel::OnBaseColourChosen() {
+  const auto hold = TakeKeyboard();
+  if (!hold) return;
   const Colour colour = FromQColor(baseColour_->GetColor());
   const std::vector<KeyId> repainted = lighting_.SetBaseColour(colour);
   ShowPaintedKeys(repainted, colour);
 }
 
 void LightingPanel::OnToolClicked(int tool) {
+  const auto hold = TakeKeyboard();
+  if (!hold) return;
   lighting_.SelectTool(tool);
   ShowCustomControls();
 }
@@ -109,6 +119,12 @@ void LightingPanel::EndStroke() {
   stroking_ = false;
   const std::vector<KeyId> keys = std::exchange(stroke_, {});
   if (keys.empty()) return;
+  // One hold for the whole stroke: its keys go out in one write group.
+  const auto hold = TakeKeyboard();
+  if (!hold) {
+    painter_.ShowStoredColours(lighting_.KeyColours(), lighting_.State().activeProfile);
+    return;
+  }
   if (const auto painted = lighting_.PaintKeys(keys)) {
     ShowPaintedKeys(painted->painted, painted->colour);
   } else {
@@ -119,6 +135,8 @@ void LightingPanel::EndStroke() {
 void LightingPanel::PickColour(int controlId) {
   const KeyId key = static_cast<KeyId>(controlId);
   if (CustomKeySlot(key) < 0) return;
+  const auto hold = TakeKeyboard();
+  if (!hold) return;
   const LightingState& state = lighting_.State();
   const Colour colour = lighting_.KeyColours().Get(state.activeProfile, ColourKeyIndex(key));
   lighting_.SetPaintColour(colour);

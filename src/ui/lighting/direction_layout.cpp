@@ -62,6 +62,8 @@ void LightingPanel::ShowDirection() {
 }
 
 void LightingPanel::OnDirectionClicked(int direction) {
+  const auto hold = TakeKeyboard();
+  if (!hold) return;
   lighting_.SetDirection(direction);  // written even when it did not change
   ShowDirection();
 }

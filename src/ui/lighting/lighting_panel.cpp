@@ -8,6 +8,7 @@
 #include "session/lighting_operations.h"
 #include "ui/app/editor_registry.h"
 #include "ui/skin/base_dialog.h"
+#include "ui/widgets/bitmap_slider.h"
 #include "ui/widgets/png_button.h"
 
 namespace keyvane {
@@ -51,6 +52,16 @@ void LightingPanel::SetProfileSwitcher(std::function<bool()> switchToKeyboardPro
 }
 
 bool LightingPanel::PanelEnabled() const { return lighting_.State().panelEnabled; }
+
+std::optional<UserLockHold> LightingPanel::TakeKeyboard() {
+  if (!holdKeyboard_) return UserLockHold();
+  UserLockHold hold = holdKeyboard_();
+  if (!hold.Held()) {
+    ShowAllControls();
+    return std::nullopt;
+  }
+  return hold;
+}
 
 void LightingPanel::Rebuild() {
   WatchKeyButtons();
@@ -114,6 +125,8 @@ void LightingPanel::ApplyVisibility() {
 }
 
 void LightingPanel::SetPanelEnabled(bool on) {
+  const auto hold = TakeKeyboard();
+  if (!hold) return;
   if (!on) {
     (void)lighting_.SetPanelEnabled(false, {});
     ShowSwitch();
@@ -136,6 +149,8 @@ void LightingPanel::SetPanelEnabled(bool on) {
 }
 
 void LightingPanel::RestoreDefaultLighting() {
+  const auto hold = TakeKeyboard();
+  if (!hold) return;
   lighting_.RestoreDefault();
   Rebuild();
 }
@@ -182,6 +197,10 @@ bool LightingPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &window_) {
     if (event->type() == QEvent::Show && PanelEnabled()) previewTimer_.start();
     if (event->type() == QEvent::Hide) previewTimer_.stop();
+    return false;
+  }
+  if (watched == static_cast<QObject*>(brightness_) || watched == static_cast<QObject*>(speed_)) {
+    WatchSliderDrag(event->type(), event);
     return false;
   }
   // Every paint event of the key buttons passes here: only the mouse is looked at.

@@ -8,6 +8,7 @@
 // The main window creates its key buttons first, then the panel, hands it every key click while the
 // panel is on (HandleKeyClick), and calls Rebuild() whenever the core has read the lighting again
 // (start-up, arrival, profile change, the keyboard's own lighting events, a language change).
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -15,10 +16,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "lighting/effect_table.h"
 #include "lighting/lighting_keys.h"
+#include "platform/user_lock.h"
 #include "ui/lighting/panel_bitmaps.h"
 #include "ui/lighting/preview_painter.h"
 
@@ -51,6 +54,11 @@ class LightingPanel : public QObject {
   // and says whether it could happen now. Without one, the panel refuses only while the key
   // editor is open.
   void SetProfileSwitcher(std::function<bool()> switchToKeyboardProfile);
+  // Every change the user makes here is written under the keyboard lock that all programs of the
+  // keyboard share, taken once per action (a click, a drag of a slider, a paint stroke): `hold`
+  // takes it and tells the user when another program keeps it, and the action then writes
+  // nothing. Without one, every action writes.
+  void SetKeyboardHolder(std::function<UserLockHold()> hold) { holdKeyboard_ = std::move(hold); }
 
   // Shows the whole lighting state anew: the effect list, every control, the switch and preview.
   void Rebuild();
@@ -77,6 +85,12 @@ class LightingPanel : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The keyboard for one action of the user; nothing (and the controls show the keyboard's state
+  // again) when another program keeps it.
+  std::optional<UserLockHold> TakeKeyboard();
+  // A slider's drag holds the keyboard from the press to the release's own change.
+  void WatchSliderDrag(QEvent::Type type, const QEvent* event);
+
   // Building (panel_controls.cpp).
   void BuildControls();
   PanelPicture* Picture(const char* skinKey, const QString& bitmap = {});
@@ -134,6 +148,7 @@ class LightingPanel : public QObject {
   const LanguageTexts& texts_;
   EditorRegistry& registry_;
   std::function<bool()> switchToKeyboardProfile_;
+  std::function<UserLockHold()> holdKeyboard_;
 
   PanelBitmaps bitmaps_;
   PreviewPainter painter_;
@@ -178,6 +193,10 @@ class LightingPanel : public QObject {
   // A drag of the paint tool over the keys: each key once, written when the button is released.
   bool stroking_ = false;
   std::vector<KeyId> stroke_;
+
+  // A slider drag: the hold taken at the press (empty when it was refused), until the release.
+  std::optional<UserLockHold> dragHold_;
+  bool dragging_ = false;
 };
 
 }  // namespace keyvane

@@ -3,6 +3,7 @@
 #include "ui/main/keyvane_dlg.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -46,6 +47,9 @@ CKeyvaneDlg::CKeyvaneDlg(KeyvaneSession& session, WindowAdapter& adapter, Prompt
     busyFrame_ = (busyFrame_ + 1) % static_cast<int>(busyFrames_.size());
     if (busy_ != nullptr) busy_->setPixmap(busyFrames_[static_cast<size_t>(busyFrame_)]);
   });
+  // The lights are read only while the window is shown: a hidden window wakes for nothing.
+  lockLightsTimer_.setInterval(250);
+  connect(&lockLightsTimer_, &QTimer::timeout, this, &CKeyvaneDlg::ShowLockLights);
 }
 
 CKeyvaneDlg::~CKeyvaneDlg() { CloseMainWindow(); }
@@ -123,9 +127,14 @@ void CKeyvaneDlg::CloseMainWindow() {
   registry_.CloseAll();
   namedEvents_.Close();
   if (tray_) tray_->Remove();
-  SetApplyPending(false);
-  // Watchers waiting for this thread are released before they are stopped.
+  lockLightsTimer_.stop();
+  // Watchers and an Apply waiting for this thread are released before they are stopped; a running
+  // Apply is let finish its download, so the keyboard is not left half written.
   adapter_.StopRunning();
+  applyWork_.Wait();
+  applyHold_.reset();
+  QCoreApplication::instance()->removeEventFilter(this);
+  SetApplyPending(false);
   session_.StopWatchers();
 }
 
@@ -141,6 +150,48 @@ void CKeyvaneDlg::keyPressEvent(QKeyEvent* event) {
       return;
     default:
       CBaseDialog::keyPressEvent(event);
+  }
+}
+
+void CKeyvaneDlg::showEvent(QShowEvent* event) {
+  CBaseDialog::showEvent(event);
+  ShowLockLights();
+  lockLightsTimer_.start();
+}
+
+void CKeyvaneDlg::hideEvent(QHideEvent* event) {
+  lockLightsTimer_.stop();
+  CBaseDialog::hideEvent(event);
+}
+
+// The Caps, Num and Scroll indicators show the keyboard's lights in their checked look. The
+// fourth (AB) has nothing to show: neither the keyboard nor the system reports such a state.
+void CKeyvaneDlg::ShowLockLights() {
+  const LockLights lights = ReadLockLights(options_.ledFolder);
+  if (lights == lockLights_) return;
+  lockLights_ = lights;
+  const bool lit[3] = {lights.caps, lights.num, lights.scroll};
+  for (size_t i = 0; i < 3; ++i) {
+    if (CPngButton* indicator = Control(control::kLocks[i])) indicator->SetChecked(lit[i], true);
+  }
+}
+
+// While an Apply runs, the clicks and keys meant for the window are dropped: nothing may start
+// another write or edit the working set under the download.
+bool CKeyvaneDlg::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+      if (auto* widget = qobject_cast<QWidget*>(watched); widget != nullptr && widget->window() == this) {
+        return ApplyRunning();
+      }
+      return false;
+    default:
+      return false;
   }
 }
 
@@ -161,9 +212,7 @@ void CKeyvaneDlg::StartBusy() {
   busyFrame_ = 0;
   busy_->setPixmap(busyFrames_[0]);
   busy_->show();
-  // Apply runs on this thread: the first frame is painted now, so the picture is seen while the
-  // keyboard is written; the timer turns it only between events.
-  busy_->repaint();
+  // The keyboard is written on another thread, so the timer turns the picture meanwhile.
   busyTimer_.start();
 }
 
@@ -184,6 +233,7 @@ void CKeyvaneDlg::OnKeyViewShown(int profile) {
   RefreshKeyboardView();
   SetApplyPending(session_.Profiles().ApplyPending());
   UpdateStatus();
+  ShowProfileCaption();
 }
 
 void CKeyvaneDlg::OnLightingShown() {
@@ -191,6 +241,7 @@ void CKeyvaneDlg::OnLightingShown() {
   SetCheckedAmong(control::kReportRates.data(), 4, rate);
   RefreshKeyboardView();
   UpdateStatus();
+  ShowProfileCaption();
   if (!toldWhy_ && session_.LastArrivalReload() != ReloadOutcome::kFromKeyboard && session_.Connection().Present()) {
     toldWhy_ = true;
     // Told once the watcher that brought the keyboard has gone on.

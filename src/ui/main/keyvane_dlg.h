@@ -10,16 +10,19 @@
 #include <QTimer>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "platform/lock_lights.h"
 #include "platform/named_events.h"
 #include "platform/settings_store.h"
 #include "session/keyvane_session.h"
 #include "ui/app/editor_registry.h"
 #include "ui/app/window_adapter.h"
+#include "ui/main/background_apply.h"
 #include "ui/main/key_context.h"
 #include "ui/skin/base_dialog.h"
 #include "ui/widgets/png_button.h"
@@ -45,6 +48,10 @@ struct MainWindowOptions {
   std::string namedEventPrefix = kNamedEventPrefix;
   bool createTray = true;
   bool simulated = false;  // the title strip says "simulated" instead of "connected"
+  std::string ledFolder = kLedClassFolder;  // where the lock indicators read the keyboard's lights
+  // How long a command waits for another program (keyvanectl) to finish with the keyboard before
+  // it tells the user and writes nothing: short, since the window does not answer meanwhile.
+  std::chrono::milliseconds keyboardWait{3000};
 };
 
 class CKeyvaneDlg : public CBaseDialog {
@@ -82,8 +89,18 @@ class CKeyvaneDlg : public CBaseDialog {
   void ToggleColourKeysMode();
 
   // ---- commands ----
+
+  // The keyboard for one command of the user; not Held() when another program keeps it past the
+  // window's wait, and the user has then been told which program it is.
+  UserLockHold HoldKeyboard();
+
   void SetApplyPending(bool pending);
-  bool Apply();
+  // Saves and downloads the edits on a thread of its own while the busy picture turns; `then`
+  // runs on this thread with the outcome once it is done. Nothing starts while an Apply runs, when
+  // the user declines to apply over a default image, or when another program keeps the keyboard.
+  void Apply(std::function<void(bool applied)> then = {});
+  // An Apply, a restore default or an import is writing the keyboard.
+  bool ApplyRunning() const { return applyWork_.Running(); }
   void SelectProfile(int profile);
   void RestoreDefault();
   void SetReportRate(int index);
@@ -96,6 +113,7 @@ class CKeyvaneDlg : public CBaseDialog {
   // Entries another part of the window adds after the button menu's own four (undo and redo).
   void SetMenuExtras(std::function<void(QMenu&)> extras) { menuExtras_ = std::move(extras); }
   void ShowProfileMenu();
+  void ChooseProfileMenuItem(int itemId);
   void OpenAbout();
   CAboutDlg* About() const { return about_; }
 
@@ -112,6 +130,9 @@ class CKeyvaneDlg : public CBaseDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override { hide(); }
   void accept() override {}
@@ -135,6 +156,13 @@ class CKeyvaneDlg : public CBaseDialog {
   void StartBusy();
   void StopBusy();
   void UpdateStatus();
+  void ShowProfileCaption();
+  void ShowLockLights();
+  // Runs `download` (the session's Apply or import) beside the event loop under `hold`, which is
+  // kept until `then` has run on this thread with its result.
+  void StartDownload(std::shared_ptr<UserLockHold> hold, std::function<bool()> download,
+                     std::function<void(bool done)> then);
+  void FinishApply(bool applied);
   int ShownProfile() const;
   std::string Text(const char* key) const;
 
@@ -157,6 +185,11 @@ class CKeyvaneDlg : public CBaseDialog {
   QLabel* busy_ = nullptr;
   QLabel* status_ = nullptr;
   QTimer busyTimer_;
+  QTimer lockLightsTimer_;
+  LockLights lockLights_;
+  BackgroundApply applyWork_;
+  std::function<void(bool)> afterApply_;
+  std::shared_ptr<UserLockHold> applyHold_;
   int busyFrame_ = 0;
   std::array<QPixmap, 10> busyFrames_;
 

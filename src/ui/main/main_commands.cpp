@@ -1,12 +1,17 @@
 // The main window's buttons and what each one does: Apply, OK, Cancel, profiles, restore default,
 // report rates, import and export, flip, the menus, help, links, minimise and close.
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QUrl>
 
+#include <memory>
+#include <utility>
+
 #include "keyboard_data/key_codes.h"
 #include "shell/language_file.h"
+#include "shell/safe_format.h"
 #include "ui/main/about_dlg.h"
 #include "ui/main/key_button_table.h"
 #include "ui/main/keyvane_dlg.h"
@@ -118,11 +123,8 @@ void CKeyvaneDlg::BuildWindowButtons() {
   // Not part of the skin: only the profile menu's caller clicks it.
   AddButton(control::kProfileMenu, "FUNC_PROFILE_MENU", push)->hide();
 
-  Connect(control::kApply, [this] { (void)Apply(); });
-  Connect(control::kOk, [this] {
-    (void)Apply();
-    hide();
-  });
+  Connect(control::kApply, [this] { Apply(); });
+  Connect(control::kOk, [this] { Apply([this](bool) { hide(); }); });
   Connect(control::kCancel, [this] { hide(); });
   Connect(control::kDefault, [this] { RestoreDefault(); });
   Connect(control::kProfileList, [this] { emit profileListRequested(); });
@@ -149,14 +151,38 @@ void CKeyvaneDlg::SetApplyPending(bool pending) {
   if (CPngButton* apply = Control(control::kApply)) apply->setEnabled(pending);
 }
 
-bool CKeyvaneDlg::Apply() {
-  if (session_.Profiles().ApplyPending() && !ConfirmApplyOverDefaultImage()) return false;
-  const bool applied = session_.Profiles().Apply();
+UserLockHold CKeyvaneDlg::HoldKeyboard() { return session_.HoldKeyboardForUser(options_.keyboardWait); }
+
+void CKeyvaneDlg::Apply(std::function<void(bool)> then) {
+  if (ApplyRunning()) return;
+  if (session_.Profiles().ApplyPending() && !ConfirmApplyOverDefaultImage()) return;
+  // Taken here, where the user is told when another program has the keyboard; the download's
+  // thread keeps it until the keyboard is written.
+  auto hold = std::make_shared<UserLockHold>(HoldKeyboard());
+  if (!hold->Held()) return;
+  StartDownload(std::move(hold), [this] { return session_.Profiles().Apply(); }, std::move(then));
+}
+
+void CKeyvaneDlg::StartDownload(std::shared_ptr<UserLockHold> hold, std::function<bool()> download,
+                                std::function<void(bool)> then) {
+  if (CPngButton* apply = Control(control::kApply)) apply->setEnabled(false);
+  QCoreApplication::instance()->installEventFilter(this);
+  applyHold_ = std::move(hold);
+  afterApply_ = std::move(then);
+  (void)applyWork_.Start(std::move(download), [this](bool done) { FinishApply(done); });
+}
+
+void CKeyvaneDlg::FinishApply(bool applied) {
+  QCoreApplication::instance()->removeEventFilter(this);
+  // A failed save or download keeps Apply enabled, so the user can try again.
   SetApplyPending(session_.Profiles().ApplyPending());
-  return applied;
+  if (auto then = std::exchange(afterApply_, {})) then(applied);
+  applyHold_.reset();
 }
 
 void CKeyvaneDlg::SelectProfile(int profile) {
+  const UserLockHold hold = HoldKeyboard();
+  if (!hold.Held()) return;
   LightingOperations& lighting = session_.Lighting();
   lighting.FollowProfile(profile);
   (void)lighting.Reload();
@@ -168,22 +194,36 @@ void CKeyvaneDlg::SelectProfile(int profile) {
   colourKeysMode_ = true;
   ToggleColourKeysMode();
   UpdateStatus();
+  ShowProfileCaption();
 }
 
 void CKeyvaneDlg::RestoreDefault() {
-  if (prompt_.AskYesNo(Text("MAIN_PROMPT_DEFAULT"))) {
-    std::vector<int> records;
-    for (const auto& [id, entry] : keys_) records.push_back(entry.record);
-    (void)session_.RestoreDefaults(ShownProfile(), records);
-    SetCheckedAmong(control::kReportRates.data(), 4, 0);
-    RefreshKeyboardView();
-    SetApplyPending(session_.Profiles().ApplyPending());
-  }
+  if (ApplyRunning()) return;
+  const bool restore = prompt_.AskYesNo(Text("MAIN_PROMPT_DEFAULT"));
+  // Taken once the user has answered, never while a question waits; kept to the last write.
+  auto hold = std::make_shared<UserLockHold>(HoldKeyboard());
+  if (!hold->Held()) return;
   // Either answer ends on the first preset colour.
-  (void)session_.Lighting().SetPresetColour(0);
+  const auto endOnFirstPresetColour = [this] { (void)session_.Lighting().SetPresetColour(0); };
+  if (!restore) {
+    endOnFirstPresetColour();
+    return;
+  }
+  std::vector<int> records;
+  for (const auto& [id, entry] : keys_) records.push_back(entry.record);
+  session_.PrepareRestoreDefaults(ShownProfile(), records);
+  RefreshKeyboardView();
+  // The keys are downloaded beside the event loop, as Apply downloads them.
+  StartDownload(std::move(hold), [this] { return session_.Profiles().Apply(); }, [this, endOnFirstPresetColour](bool) {
+    session_.FinishRestoreDefaults();
+    SetCheckedAmong(control::kReportRates.data(), 4, 0);
+    endOnFirstPresetColour();
+  });
 }
 
 void CKeyvaneDlg::SetReportRate(int index) {
+  const UserLockHold hold = HoldKeyboard();
+  if (!hold.Held()) return;  // the rate shown stays the keyboard's
   SetCheckedAmong(control::kReportRates.data(), 4, index);
   (void)session_.Lighting().SetReportRate(index);
 }
@@ -192,11 +232,16 @@ void CKeyvaneDlg::ImportProfileFile() {
   const std::optional<std::string> path =
       prompt_.ChooseOpenFile(DirectText(session_.Paths(), "MENU_1").toStdString(), kProfileFilter,
                              session_.Paths().documentsFolder);
-  if (!path) return;
-  // An invalid file is reported by the import itself.
-  if (!session_.Profiles().Import(*path).valid) return;
-  RefreshKeyboardView();
-  SetApplyPending(session_.Profiles().ApplyPending());
+  if (!path || ApplyRunning()) return;
+  auto hold = std::make_shared<UserLockHold>(HoldKeyboard());
+  if (!hold->Held()) return;
+  // An invalid file is reported by the import itself; a valid one is downloaded to every profile,
+  // beside the event loop as Apply is.
+  StartDownload(
+      std::move(hold), [this, file = *path] { return session_.Profiles().Import(file).valid; },
+      [this](bool valid) {
+        if (valid) RefreshKeyboardView();
+      });
 }
 
 void CKeyvaneDlg::ExportProfileFile() {
@@ -204,11 +249,7 @@ void CKeyvaneDlg::ExportProfileFile() {
       prompt_.ChooseSaveFile(DirectText(session_.Paths(), "MENU_2").toStdString(), kProfileFilter,
                              session_.Paths().documentsFolder);
   if (!path) return;
-  if (!session_.Profiles().Export(*path)) {
-    const bool chinese = LanguageSection(session_.Paths()) == "CHINESE";
-    prompt_.Message(chinese ? "无法写入 " + *path + "，请选择其他位置。"
-                            : "Could not write " + *path + ". Choose another folder or file name.");
-  }
+  if (!session_.Profiles().Export(*path)) prompt_.Message(FormatWithText(Text("MAIN_PROMPT_EXPORT"), *path));
 }
 
 void CKeyvaneDlg::ToggleFlip() {
@@ -262,12 +303,31 @@ void CKeyvaneDlg::ShowProfileMenu() {
     QAction* action = menu.addAction(QString::fromStdString(item.text));
     action->setCheckable(true);
     action->setChecked(item.checked);
-    const int profile = item.id - kProfileMenuFirstProfileItem;
-    connect(action, &QAction::triggered, this, [this, profile] {
-      if (profile >= 0) (void)session_.Profiles().SwitchProfile(profile);
-    });
+    connect(action, &QAction::triggered, this, [this, id = item.id] { ChooseProfileMenuItem(id); });
   }
   menu.exec(QCursor::pos());
+}
+
+// "<Default Profile>" (9000) switches to no profile: the keyboard keeps its own, the key view shows
+// it and the menu checks its entry again (after asking about unapplied edits, as every switch does).
+void CKeyvaneDlg::ChooseProfileMenuItem(int itemId) {
+  const UserLockHold hold = HoldKeyboard();
+  if (!hold.Held()) return;
+  const int profile = itemId == kProfileMenuDefaultItem ? -1 : itemId - kProfileMenuFirstProfileItem;
+  if (session_.Profiles().SwitchProfile(profile)) ShowProfileCaption();
+}
+
+// The profile-list button shows the profile menu's checked entry and says in its tooltip that it
+// is the profile in use.
+void CKeyvaneDlg::ShowProfileCaption() {
+  ProfileEditing& profiles = session_.Profiles();
+  // Without the keyboard its profile is unknown: the caption stays as it was.
+  if (session_.Connection().Present()) profiles.RebuildProfileMenu(false);
+  if (CPngButton* button = Control(control::kProfileList)) {
+    button->setText(QString::fromStdString(profiles.Menu().caption));
+    button->SetTooltip(QString::fromStdString(profiles.Menu().tooltip), true);
+    button->update();
+  }
 }
 
 void CKeyvaneDlg::OpenAbout() {

@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "keyboard_data/file_writer.h"
@@ -44,6 +46,9 @@ class UiSession {
     windowOptions.createTray = tray;
     windowOptions.simulated = true;
     windowOptions.namedEventPrefix = "/KeyvaneTest" + std::to_string(QCoreApplication::applicationPid()) + "_";
+    // The lock indicators read lights the test sets, not the machine's.
+    windowOptions.ledFolder = folder.path().toStdString() + "/leds";
+    windowOptions.keyboardWait = std::chrono::milliseconds(300);
     window = std::make_unique<CKeyvaneDlg>(*session, adapter, prompt, registry, windowOptions);
   }
 
@@ -61,6 +66,14 @@ class UiSession {
   }
 
   CPngButton* Button(int controlId) { return window->Control(controlId); }
+
+  // Starts the window's Apply and waits until it is done; true when it applied.
+  bool ApplyAndWait() {
+    std::optional<bool> outcome;
+    window->Apply([&outcome](bool applied) { outcome = applied; });
+    return QTest::qWaitFor([&] { return outcome.has_value() || !window->ApplyRunning(); }, 10000) &&
+           outcome.value_or(false);
+  }
 
   const KeyAssignment Record(int profile, int record) {
     KeyAssignment copy{};

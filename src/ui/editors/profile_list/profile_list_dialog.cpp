@@ -150,6 +150,11 @@ void CKeyvane_DlgProfile::OnDelete() {
 }
 
 bool CKeyvane_DlgProfile::OnApply() {
+  UserLockHold hold;
+  if (holdKeyboard_) {
+    hold = holdKeyboard_();
+    if (!hold.Held()) return false;  // the list keeps its changes for a later Apply
+  }
   const ProfileListApply outcome = list_.Apply(rows_, table_->GetFirstChecked());
   // Rows that could not be stored stay to be applied again; anything else has been told.
   if (outcome != ProfileListApply::kSettingsNotSaved) {

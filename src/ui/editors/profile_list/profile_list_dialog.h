@@ -6,9 +6,11 @@
 // OK) stores the list and makes the checked profile the one in use. The rules are the session's
 // (session/profile_list.h); this is the face.
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "keyboard_data/file_writer.h"
+#include "platform/user_lock.h"
 #include "session/profile_list.h"
 #include "ui/app/editor_registry.h"
 #include "ui/skin/base_dialog.h"
@@ -31,6 +33,10 @@ class CKeyvane_DlgProfile : public CBaseDialog {
 
   // Changes of the list's own that Apply has not made yet (the main window asks before a switch).
   bool HasUnappliedChanges() const;
+  // Apply writes the keyboard's profile and the user's settings under the keyboard lock that all
+  // programs of the keyboard share: `hold` takes it and tells the user when another program keeps
+  // it, and Apply then writes nothing. Without one, Apply writes.
+  void SetKeyboardHolder(std::function<UserLockHold()> hold) { holdKeyboard_ = std::move(hold); }
 
  public slots:
   // The main window made `profile` active without pending changes: its row is checked, and the
@@ -59,6 +65,7 @@ class CKeyvane_DlgProfile : public CBaseDialog {
   ProfileEditing& profiles_;
   const AppPaths& paths_;
   EditorRegistry& registry_;
+  std::function<UserLockHold()> holdKeyboard_;
   FileWriter writer_;
   ProfileList list_;
   std::vector<ProfileRow> rows_;  // parallel to the list's rows
