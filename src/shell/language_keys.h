@@ -124,6 +124,15 @@ inline constexpr LoadedLanguageKey kLoadedLanguageKeys[] = {
     {"STEP_MACROS",                   "macros"},
     // Ours: another program (%s = which, e.g. "keyvanectl (pid 1234)") keeps the keyboard; nothing was written.
     {"MAIN_KEYBOARD_BUSY",            "%s is changing the keyboard, so nothing was changed. Wait until it has finished, then try again."},
+    // Ours: the arrival gave factory settings because the keyboard could not be read, or because
+    // its settings could not be saved (%s = the working file); the question before an Apply of them.
+    {"MAIN_DEFAULT_IMAGE_UNREADABLE", "The keyboard's key settings could not be read, so the window shows the factory settings. Unplug the keyboard, plug it in again and reopen this window."},
+    {"MAIN_DEFAULT_IMAGE_UNSAVED",    "The keyboard was read, but its settings could not be saved to %s, so the window shows the factory settings. Check that your documents folder is writable, then unplug and plug in the keyboard again."},
+    {"MAIN_APPLY_OVER_DEFAULT",       "The window shows factory settings, not the keyboard's own. Applying will also put every other key of the keyboard back to its factory function. Apply anyway?"},
+    // Ours: the title strip's keyboard state.
+    {"MAIN_STATE_NO_KEYBOARD",        "no keyboard"},
+    {"MAIN_STATE_SIMULATED",          "simulated"},
+    {"MAIN_STATE_CONNECTED",          "connected"},
     // Ours: an export could not write its file (%s = the file).
     {"MAIN_PROMPT_EXPORT",            "Could not write %s. Choose another folder or file name."},
 };

@@ -64,9 +64,9 @@ TEST(LanguageTexts, KeyTablesHoldEachKeyOnce) {
   for (const auto& k : kLoadedLanguageKeys) EXPECT_TRUE(keys.insert(k.key).second) << k.key;
   for (const auto& k : kDirectLanguageKeys) EXPECT_TRUE(keys.insert(k.key).second) << k.key;
   // Every loaded text of the utility, and our own: the messages for a working file that cannot be
-  // saved, a listed profile file that is gone, a keyboard another program keeps and a failed
-  // export, the key dialog's hints, and the undo texts.
-  EXPECT_EQ(std::size(kLoadedLanguageKeys), 100u);
+  // saved, a listed profile file that is gone, a keyboard another program keeps, a failed export
+  // and factory settings shown, the title strip's state, the key dialog's hints, the undo texts.
+  EXPECT_EQ(std::size(kLoadedLanguageKeys), 106u);
 }
 
 TEST(LanguageSection, ChoiceValues) {

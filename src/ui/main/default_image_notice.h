@@ -6,10 +6,11 @@
 #include <string>
 
 #include "session/profile_editing.h"
+#include "shell/language_texts.h"
 
 namespace keyvane {
 
-std::string DefaultImageNotice(ReloadOutcome outcome, const std::string& workingFile, bool chinese);
-std::string ApplyOverDefaultQuestion(bool chinese);
+std::string DefaultImageNotice(ReloadOutcome outcome, const std::string& workingFile, const LanguageTexts& texts);
+std::string ApplyOverDefaultQuestion(const LanguageTexts& texts);
 
 }  // namespace keyvane

@@ -250,32 +250,24 @@ void CKeyvaneDlg::OnLightingShown() {
 }
 
 void CKeyvaneDlg::TellWhyDefaultImage() {
-  prompt_.Message(DefaultImageNotice(session_.LastArrivalReload(), session_.Profiles().WorkingFile(),
-                                     LanguageSection(session_.Paths()) == "CHINESE"));
+  prompt_.Message(DefaultImageNotice(session_.LastArrivalReload(), session_.Profiles().WorkingFile(), session_.Texts()));
 }
 
 bool CKeyvaneDlg::ConfirmApplyOverDefaultImage() {
   if (!session_.Connection().Present() || session_.LastArrivalReload() == ReloadOutcome::kFromKeyboard) return true;
-  return prompt_.AskYesNo(ApplyOverDefaultQuestion(LanguageSection(session_.Paths()) == "CHINESE"));
+  return prompt_.AskYesNo(ApplyOverDefaultQuestion(session_.Texts()));
 }
 
 QString CKeyvaneDlg::StatusText() const {
-  const bool chinese = LanguageSection(session_.Paths()) == "CHINESE";
-  QString state;
-  if (!session_.Connection().Present()) {
-    state = chinese ? QStringLiteral("未连接键盘") : QStringLiteral("no keyboard");
-  } else if (options_.simulated) {
-    state = chinese ? QStringLiteral("模拟键盘") : QStringLiteral("simulated");
-  } else {
-    state = chinese ? QStringLiteral("已连接") : QStringLiteral("connected");
-  }
+  const bool present = session_.Connection().Present();
+  const char* stateKey = !present ? "MAIN_STATE_NO_KEYBOARD" : options_.simulated ? "MAIN_STATE_SIMULATED" : "MAIN_STATE_CONNECTED";
+  const QString state = QString::fromStdString(session_.Texts().Get(stateKey));
   const int profile = session_.Connection().CachedActiveProfile();
-  QString text = state;
-  if (profile >= 0 && session_.Connection().Present()) {
-    text = (chinese ? QStringLiteral("配置 %1").arg(profile + 1) : QStringLiteral("Profile %1").arg(profile + 1)) +
-           QStringLiteral("  ·  ") + state;
-  }
-  return text;
+  if (profile < 0 || profile >= kProfileCount || !present) return state;
+  // The profile's name as its button says it ("Profile 2").
+  static constexpr const char* kProfileKeys[kProfileCount] = {"PROFILE_1", "PROFILE_2", "PROFILE_3"};
+  return QString::fromStdString(ReadLanguageKey(session_.Paths(), kProfileKeys[profile])).trimmed() +
+         QStringLiteral("  \u00b7  ") + state;
 }
 
 void CKeyvaneDlg::UpdateStatus() {
