@@ -17,6 +17,7 @@ CBaseDialog::CBaseDialog(QWidget* parent, std::string skinFile, std::string skin
       skinFolder_(std::move(skinFolder)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
+  connect(&skinImages_, &SkinImageLoader::imagesFilled, this, qOverload<>(&QWidget::update));
 }
 
 std::optional<std::string> CBaseDialog::TryLoadSkin() {
@@ -30,15 +31,15 @@ std::optional<std::string> CBaseDialog::TryLoadSkin() {
     loading_ = false;
     return skinFolder_ + mainName;
   }
-  QImage mask = LoadSkinImage(skinFolder_, maskName);
+  const QImage mask = LoadSkinImage(skinFolder_, maskName);
   if (mask.isNull()) {
     loading_ = false;
     return skinFolder_ + maskName;
   }
   background_ = std::move(background);
-  mask_ = std::move(mask);
   setFixedSize(background_.deviceIndependentSize().toSize());
-  setMask(RegionFromMask(mask_));
+  // Only the outline is kept, not the mask's pixels.
+  setMask(RegionFromMask(mask));
   update();
   loading_ = false;
   return std::nullopt;
@@ -54,8 +55,12 @@ void CBaseDialog::InitSkin() {
 
 void CBaseDialog::done(int result) {
   background_ = QPixmap();
-  mask_ = QImage();
   QDialog::done(result);
+}
+
+void CBaseDialog::showEvent(QShowEvent* event) {
+  skinImages_.WaitAll();
+  QDialog::showEvent(event);
 }
 
 void CBaseDialog::paintEvent(QPaintEvent*) {

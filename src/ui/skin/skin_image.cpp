@@ -40,12 +40,12 @@ qreal SkinPixelRatio() {
   return ratio;
 }
 
-QPixmap LoadSkinPixmap(const std::string& folder, std::string_view fileName, qreal ratio) {
+QImage LoadSkinImage(const std::string& folder, std::string_view fileName, qreal ratio) {
   const QString name = QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size()));
   if (name.isEmpty()) {
     return {};
   }
-  const QImage base = ReadImage(PathIn(folder, name));
+  QImage base = ReadImage(PathIn(folder, name));
   if (base.isNull()) {
     return {};
   }
@@ -53,10 +53,15 @@ QPixmap LoadSkinPixmap(const std::string& folder, std::string_view fileName, qre
     QImage twin = ReadImage(PathIn(folder, HiDpiName(name)));
     if (!twin.isNull() && twin.size() == base.size() * 2) {
       twin.setDevicePixelRatio(2.0);
-      return QPixmap::fromImage(twin);
+      return twin;
     }
   }
-  return QPixmap::fromImage(base);
+  return base;
+}
+
+QPixmap LoadSkinPixmap(const std::string& folder, std::string_view fileName, qreal ratio) {
+  QImage image = LoadSkinImage(folder, fileName, ratio);
+  return image.isNull() ? QPixmap() : QPixmap::fromImage(std::move(image));
 }
 
 QPixmap LoadSkinPixmap(const std::string& folder, std::string_view fileName) {
@@ -64,11 +69,7 @@ QPixmap LoadSkinPixmap(const std::string& folder, std::string_view fileName) {
 }
 
 QImage LoadSkinImage(const std::string& folder, std::string_view fileName) {
-  if (fileName.empty()) {
-    return {};
-  }
-  return ReadImage(PathIn(folder, QString::fromUtf8(fileName.data(),
-                                                     static_cast<qsizetype>(fileName.size()))));
+  return LoadSkinImage(folder, fileName, 1.0);
 }
 
 QIcon LoadSkinIcon(const std::string& folder, std::string_view stem) {

@@ -20,6 +20,8 @@ qreal SkinPixelRatio();
 
 // The image file of the skin folder, at ratio 1 or (when ratio > 1 and the twin exists with exactly
 // twice the size) ratio 2. A null pixmap when the file cannot be read or decoded.
+// The image form decodes on any thread; pixmaps are made on the GUI thread.
+QImage LoadSkinImage(const std::string& folder, std::string_view fileName, qreal ratio);
 QPixmap LoadSkinPixmap(const std::string& folder, std::string_view fileName, qreal ratio);
 QPixmap LoadSkinPixmap(const std::string& folder, std::string_view fileName);
 
