@@ -5,6 +5,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <memory>
+
+#include "ui/skin/skin_icon_engine.h"
+
 namespace keyvane {
 
 namespace {
@@ -72,16 +76,14 @@ QImage LoadSkinImage(const std::string& folder, std::string_view fileName) {
   return LoadSkinImage(folder, fileName, 1.0);
 }
 
-QIcon LoadSkinIcon(const std::string& folder, std::string_view stem) {
-  QIcon icon;
+QIcon LoadSkinIcon(const std::string& folder, std::string_view stem, int largest) {
+  auto engine = std::make_unique<SkinIconEngine>();
   const QString base = QString::fromUtf8(stem.data(), static_cast<qsizetype>(stem.size()));
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     const QString path = PathIn(folder, QString("%1_%2.png").arg(base).arg(size));
-    if (QFileInfo::exists(path)) {
-      icon.addFile(path, QSize(size, size));
-    }
+    if (size <= largest && QFileInfo::exists(path)) engine->AddPicture(size, path);
   }
-  return icon;
+  return QIcon(engine.release());
 }
 
 }  // namespace keyvane

@@ -28,9 +28,10 @@ QPixmap LoadSkinPixmap(const std::string& folder, std::string_view fileName);
 // The 1x image itself (masks are read pixel by pixel in window coordinates).
 QImage LoadSkinImage(const std::string& folder, std::string_view fileName);
 
-// An icon made of every size the skin holds for it: "<stem>_16.png", "_22", "_24", "_32", "_48",
-// "_64", "_128", "_256" (any that exist). Tray icons use the stems "icon128", "icon141",
-// "icon142", the window icon "keyvane".
-QIcon LoadSkinIcon(const std::string& folder, std::string_view stem);
+// An icon made of every size the skin holds for it up to `largest`: "<stem>_16.png", "_22", "_24",
+// "_32", "_48", "_64", "_128", "_256" (any that exist). A size is read from its file when it is
+// first drawn. Tray icons use the stems "icon128", "icon141", "icon142", the window icon
+// "keyvane".
+QIcon LoadSkinIcon(const std::string& folder, std::string_view stem, int largest = 256);
 
 }  // namespace keyvane
