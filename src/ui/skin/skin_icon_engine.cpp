@@ -1,13 +1,14 @@
 #include "ui/skin/skin_icon_engine.h"
 
 #include <QApplication>
-#include <QImageReader>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 
 #include <algorithm>
 #include <iterator>
+
+#include "ui/skin/skin_image.h"
 
 namespace keyvane {
 
@@ -21,8 +22,7 @@ const QPixmap& SkinIconEngine::PictureFor(int extent) {
   if (file == files_.end()) file = std::prev(files_.end());
   QPixmap& picture = pictures_[file->first];
   if (picture.isNull()) {
-    QImageReader reader(file->second);
-    picture = QPixmap::fromImage(reader.read());
+    picture = QPixmap::fromImage(ReadImageFile(file->second));
   }
   return picture;
 }

@@ -1,8 +1,10 @@
 #include "ui/skin/skin_image.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QScreen>
 
 #include <memory>
@@ -17,16 +19,33 @@ QString PathIn(const std::string& folder, const QString& fileName) {
   return QString::fromStdString(folder) + fileName;
 }
 
-// Reads the whole file first, so an image is decoded from its content whatever its name says.
-QImage ReadImage(const QString& path) {
+// The format the first bytes name. Told the format (and told not to guess), Qt loads and asks that
+// one decoder instead of every image plug-in it has.
+const char* FormatNamedBy(const QByteArray& content) {
+  if (content.startsWith("\xFF\xD8\xFF")) return "jpg";
+  if (content.startsWith("\x89PNG\r\n\x1A\n")) return "png";
+  if (content.startsWith("BM")) return "bmp";
+  return nullptr;
+}
+
+}  // namespace
+
+QImage ReadImageFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     return {};
   }
-  return QImage::fromData(file.readAll());
+  QByteArray content = file.readAll();
+  if (const char* format = FormatNamedBy(content)) {
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (!image.isNull()) return image;
+  }
+  return QImage::fromData(content);
 }
-
-}  // namespace
 
 QString HiDpiName(const QString& fileName) {
   const int dot = fileName.lastIndexOf('.');
@@ -49,12 +68,12 @@ QImage LoadSkinImage(const std::string& folder, std::string_view fileName, qreal
   if (name.isEmpty()) {
     return {};
   }
-  QImage base = ReadImage(PathIn(folder, name));
+  QImage base = ReadImageFile(PathIn(folder, name));
   if (base.isNull()) {
     return {};
   }
   if (ratio > 1.0) {
-    QImage twin = ReadImage(PathIn(folder, HiDpiName(name)));
+    QImage twin = ReadImageFile(PathIn(folder, HiDpiName(name)));
     if (!twin.isNull() && twin.size() == base.size() * 2) {
       twin.setDevicePixelRatio(2.0);
       return twin;

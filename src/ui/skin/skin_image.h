@@ -12,6 +12,9 @@
 
 namespace keyvane {
 
+// The picture in a file, decoded from its content whatever its name says; null when unreadable.
+QImage ReadImageFile(const QString& path);
+
 // "main_normal.jpg" -> "main_normal@2x.jpg".
 QString HiDpiName(const QString& fileName);
 
