@@ -32,18 +32,21 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 coproc MAPS { exec stdbuf -oL xev -root -event substructure; }
 trap 'kill "$MAPS_PID" 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
-now_us() { local t=$EPOCHREALTIME; echo "${t/./}"; }
 load() { cut -d' ' -f1 /proc/loadavg; }
 # CPU time of every thread of a process, in microseconds.
 cpu_us() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d\n", ns / 1000}'; }
 median() { printf '%s\n' "$@" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 ms() { awk -v us="$1" 'BEGIN {printf "%.0f\n", us / 1000}'; }
 
-# Waits for a top-level window of process $1 to be mapped.
+# Waits for a top-level window of process $1 to be mapped; sets mapped_us and mapped_cpu_us to the
+# moment the server reported it and the CPU time the process had used by then (taken before the
+# window is checked to be the process's own, which takes a program start of its own).
 wait_for_map() {
   local line window
   while IFS= read -r -t 20 line <&"${MAPS[0]}"; do
     [[ $line == MapNotify* ]] || continue
+    mapped_us=${EPOCHREALTIME/./}
+    mapped_cpu_us=$(cpu_us "$1")
     IFS= read -r line <&"${MAPS[0]}"
     [[ $line == *"override NO"* ]] || continue
     window=$(sed -n 's/.* window \(0x[0-9a-f]*\),.*/\1/p' <<<"$line")
@@ -55,7 +58,7 @@ wait_for_map() {
 load_before=$(load)
 starts=() cpus=() rss=()
 for ((run = 1; run <= runs; run++)); do
-  t0=$(now_us)
+  t0=${EPOCHREALTIME/./}
   "$program" --simulate >/dev/null 2>&1 &
   pid=$!
   if ! wait_for_map "$pid"; then
@@ -63,9 +66,8 @@ for ((run = 1; run <= runs; run++)); do
     kill "$pid" 2>/dev/null || true
     exit 1
   fi
-  t1=$(now_us)
-  cpus+=("$(cpu_us "$pid")")
-  starts+=($((t1 - t0)))
+  cpus+=("$mapped_cpu_us")
+  starts+=($((mapped_us - t0)))
   sleep 1  # painted, and whatever the window does once shown is done
   rss+=("$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")")
   "$program" --kill >/dev/null 2>&1 || true
