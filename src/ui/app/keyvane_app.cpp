@@ -1,6 +1,7 @@
 #include "ui/app/keyvane_app.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSystemTrayIcon>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "device/accepted_keyboards.h"
 #include "keyboard_data/file_writer.h"
@@ -75,6 +77,19 @@ void RemoveAutostartEntry(const std::string& configHome) {
 
 namespace {
 
+// The font catalogue (fontconfig's) is the largest single cost of the first frame's text. It is read
+// on a worker while the window is built; the GUI thread finds it ready, or waits for the rest.
+class FontCatalogueReader {
+ public:
+  FontCatalogueReader() : worker_([] { (void)QFontDatabase::families(); }) {}
+  ~FontCatalogueReader() { worker_.join(); }
+  FontCatalogueReader(const FontCatalogueReader&) = delete;
+  FontCatalogueReader& operator=(const FontCatalogueReader&) = delete;
+
+ private:
+  std::thread worker_;
+};
+
 AppPaths PathsOfThisProgram(const Environment& env) {
   if (auto own = BuildAppPathsForThisProgram(env)) return *own;
   return BuildAppPaths("keyvane", env);
@@ -109,6 +124,7 @@ int CKeyvaneApp::Run(const AppOptions& options) {
     if (channel.SendToRunning(kCodeOpen)) return 0;
     // The holder does not answer: this start goes on as the first copy.
   }
+  const FontCatalogueReader fonts;
   StartDaemon(paths.appFolder);
   RemoveAutostartEntry(env.ConfigHome());
 

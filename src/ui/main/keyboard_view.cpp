@@ -95,6 +95,10 @@ void CKeyvaneDlg::ShowColourLook(int controlId) {
 
 void CKeyvaneDlg::ToggleColourKeysMode() {
   colourKeysMode_ = !colourKeysMode_;
+  if (colourKeysMode_) {
+    SkinImages().Need(&images_["main_color0.jpg"]);
+    SkinImages().Need(&images_["main_color1.jpg"]);
+  }
   if (CPngButton* toggle = Control(control::kSwitch)) {
     toggle->setText(QString::fromStdString(
         Text(colourKeysMode_ ? "MAIN_SWITCH_COLOR_TEXT" : "MAIN_SWITCH_FUNCTION_TEXT")));

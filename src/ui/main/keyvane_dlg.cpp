@@ -82,10 +82,15 @@ void CKeyvaneDlg::Initialise() {
 }
 
 void CKeyvaneDlg::MakeImageSets() {
-  for (const char* file : {"main_normal.jpg", "main_over.jpg", "main_down.jpg", "main_disable.jpg", "Arrow.jpg",
-                           "main_color0.jpg", "main_color1.jpg"}) {
-    images_[file] = LoadSkinPixmap(skinFolder(), file);
+  // Decoded on a worker while the controls are built and the keyboard is read; the colour-keys
+  // looks only once that mode is first turned on.
+  for (const char* file : {"main_normal.jpg", "main_disable.jpg", "main_over.jpg", "main_down.jpg", "Arrow.jpg"}) {
+    SkinImages().Add(skinFolder(), file, &images_[file]);
   }
+  for (const char* file : {"main_color0.jpg", "main_color1.jpg"}) {
+    SkinImages().AddOnDemand(skinFolder(), file, &images_[file]);
+  }
+  SkinImages().Start();
   for (size_t frame = 0; frame < busyFrames_.size(); ++frame) {
     busyFrames_[frame] = LoadSkinPixmap(skinFolder(), "jdt" + std::to_string(frame + 1) + ".bmp");
   }

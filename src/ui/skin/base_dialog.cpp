@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 #include "ui/skin/mask_region.h"
 #include "ui/skin/skin_image.h"
@@ -17,6 +18,7 @@ CBaseDialog::CBaseDialog(QWidget* parent, std::string skinFile, std::string skin
       skinFolder_(std::move(skinFolder)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
+  connect(&skinImages_, &SkinImageLoader::imagesFilled, this, qOverload<>(&QWidget::update));
 }
 
 std::optional<std::string> CBaseDialog::TryLoadSkin() {
@@ -25,20 +27,25 @@ std::optional<std::string> CBaseDialog::TryLoadSkin() {
   const std::string mainName = ini_.GetString("SCREEN", "Main", "").value_or("");
   const std::string maskName = ini_.GetString("SCREEN", "Mask", mainName).value_or("");
 
+  // The outline is decoded and traced on a worker while the face is decoded here.
+  std::future<std::optional<QRegion>> outline = std::async(std::launch::async, [this, &maskName] {
+    const QImage mask = LoadSkinImage(skinFolder_, maskName);
+    return mask.isNull() ? std::nullopt : std::optional<QRegion>(RegionFromMask(mask));
+  });
   QPixmap background = LoadSkinPixmap(skinFolder_, mainName);
+  const std::optional<QRegion> region = outline.get();
   if (background.isNull()) {
     loading_ = false;
     return skinFolder_ + mainName;
   }
-  QImage mask = LoadSkinImage(skinFolder_, maskName);
-  if (mask.isNull()) {
+  if (!region) {
     loading_ = false;
     return skinFolder_ + maskName;
   }
   background_ = std::move(background);
-  mask_ = std::move(mask);
   setFixedSize(background_.deviceIndependentSize().toSize());
-  setMask(RegionFromMask(mask_));
+  // Only the outline is kept, not the mask's pixels.
+  setMask(*region);
   update();
   loading_ = false;
   return std::nullopt;
@@ -54,8 +61,12 @@ void CBaseDialog::InitSkin() {
 
 void CBaseDialog::done(int result) {
   background_ = QPixmap();
-  mask_ = QImage();
   QDialog::done(result);
+}
+
+void CBaseDialog::showEvent(QShowEvent* event) {
+  skinImages_.WaitAll();
+  QDialog::showEvent(event);
 }
 
 void CBaseDialog::paintEvent(QPaintEvent*) {

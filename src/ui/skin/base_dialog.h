@@ -11,6 +11,7 @@
 #include <string>
 
 #include "shell/ini_file.h"
+#include "ui/skin/skin_image_loader.h"
 
 namespace keyvane {
 
@@ -34,10 +35,15 @@ class CBaseDialog : public QDialog {
   const QPixmap& background() const { return background_; }
   bool loading() const { return loading_; }
 
-  // OK and Cancel release the two images before ending, as every dialog ending does.
+  // OK and Cancel release the background before ending, as every dialog ending does.
   void done(int result) override;
 
+  // The window's other skin images, decoded in the background; all of them are in place before the
+  // window is first shown, and it repaints when they arrive while it is shown.
+  SkinImageLoader& SkinImages() { return skinImages_; }
+
  protected:
+  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -48,7 +54,7 @@ class CBaseDialog : public QDialog {
   std::string skinFile_;
   std::string skinFolder_;
   QPixmap background_;
-  QImage mask_;
+  SkinImageLoader skinImages_;
   bool loading_ = false;
   // Set while the window is dragged by hand (platforms without a system move).
   std::optional<QPoint> dragOffset_;

@@ -1,9 +1,15 @@
 #include "ui/skin/skin_image.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QScreen>
+
+#include <memory>
+
+#include "ui/skin/skin_icon_engine.h"
 
 namespace keyvane {
 
@@ -13,16 +19,33 @@ QString PathIn(const std::string& folder, const QString& fileName) {
   return QString::fromStdString(folder) + fileName;
 }
 
-// Reads the whole file first, so an image is decoded from its content whatever its name says.
-QImage ReadImage(const QString& path) {
+// The format the first bytes name. Told the format (and told not to guess), Qt loads and asks that
+// one decoder instead of every image plug-in it has.
+const char* FormatNamedBy(const QByteArray& content) {
+  if (content.startsWith("\xFF\xD8\xFF")) return "jpg";
+  if (content.startsWith("\x89PNG\r\n\x1A\n")) return "png";
+  if (content.startsWith("BM")) return "bmp";
+  return nullptr;
+}
+
+}  // namespace
+
+QImage ReadImageFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     return {};
   }
-  return QImage::fromData(file.readAll());
+  QByteArray content = file.readAll();
+  if (const char* format = FormatNamedBy(content)) {
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (!image.isNull()) return image;
+  }
+  return QImage::fromData(content);
 }
-
-}  // namespace
 
 QString HiDpiName(const QString& fileName) {
   const int dot = fileName.lastIndexOf('.');
@@ -40,23 +63,28 @@ qreal SkinPixelRatio() {
   return ratio;
 }
 
-QPixmap LoadSkinPixmap(const std::string& folder, std::string_view fileName, qreal ratio) {
+QImage LoadSkinImage(const std::string& folder, std::string_view fileName, qreal ratio) {
   const QString name = QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size()));
   if (name.isEmpty()) {
     return {};
   }
-  const QImage base = ReadImage(PathIn(folder, name));
+  QImage base = ReadImageFile(PathIn(folder, name));
   if (base.isNull()) {
     return {};
   }
   if (ratio > 1.0) {
-    QImage twin = ReadImage(PathIn(folder, HiDpiName(name)));
+    QImage twin = ReadImageFile(PathIn(folder, HiDpiName(name)));
     if (!twin.isNull() && twin.size() == base.size() * 2) {
       twin.setDevicePixelRatio(2.0);
-      return QPixmap::fromImage(twin);
+      return twin;
     }
   }
-  return QPixmap::fromImage(base);
+  return base;
+}
+
+QPixmap LoadSkinPixmap(const std::string& folder, std::string_view fileName, qreal ratio) {
+  QImage image = LoadSkinImage(folder, fileName, ratio);
+  return image.isNull() ? QPixmap() : QPixmap::fromImage(std::move(image));
 }
 
 QPixmap LoadSkinPixmap(const std::string& folder, std::string_view fileName) {
@@ -64,23 +92,17 @@ QPixmap LoadSkinPixmap(const std::string& folder, std::string_view fileName) {
 }
 
 QImage LoadSkinImage(const std::string& folder, std::string_view fileName) {
-  if (fileName.empty()) {
-    return {};
-  }
-  return ReadImage(PathIn(folder, QString::fromUtf8(fileName.data(),
-                                                     static_cast<qsizetype>(fileName.size()))));
+  return LoadSkinImage(folder, fileName, 1.0);
 }
 
-QIcon LoadSkinIcon(const std::string& folder, std::string_view stem) {
-  QIcon icon;
+QIcon LoadSkinIcon(const std::string& folder, std::string_view stem, int largest) {
+  auto engine = std::make_unique<SkinIconEngine>();
   const QString base = QString::fromUtf8(stem.data(), static_cast<qsizetype>(stem.size()));
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     const QString path = PathIn(folder, QString("%1_%2.png").arg(base).arg(size));
-    if (QFileInfo::exists(path)) {
-      icon.addFile(path, QSize(size, size));
-    }
+    if (size <= largest && QFileInfo::exists(path)) engine->AddPicture(size, path);
   }
-  return icon;
+  return QIcon(engine.release());
 }
 
 }  // namespace keyvane

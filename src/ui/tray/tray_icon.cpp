@@ -8,8 +8,8 @@ namespace keyvane {
 namespace {
 
 // Missing texts give entries of one space, as the menu always has its three entries.
-QString MenuText(const AppPaths& paths, const char* key) {
-  std::string text = ReadLanguageKey(paths, key);
+QString MenuText(const LanguageFile& texts, const char* key) {
+  std::string text = texts.Read(key);
   if (text.empty()) text = " ";
   return QString::fromStdString(text);
 }
@@ -56,12 +56,14 @@ QMenu* TrayIcon::Menu() {
 
 void TrayIcon::FillMenu() {
   menu_.clear();
-  QAction* open = menu_.addAction(MenuText(paths_, "MENU_11"), this, &TrayIcon::openRequested);
+  // One reading of the language file for the three entries.
+  const LanguageFile texts = LanguageFile::Open(paths_);
+  QAction* open = menu_.addAction(MenuText(texts, "MENU_11"), this, &TrayIcon::openRequested);
   QFont bold = open->font();
   bold.setBold(true);
   open->setFont(bold);  // the default entry
-  menu_.addAction(MenuText(paths_, "MENU_22"), this, &TrayIcon::aboutRequested);
-  menu_.addAction(MenuText(paths_, "MENU_33"), this, &TrayIcon::exitRequested);
+  menu_.addAction(MenuText(texts, "MENU_22"), this, &TrayIcon::aboutRequested);
+  menu_.addAction(MenuText(texts, "MENU_33"), this, &TrayIcon::exitRequested);
 }
 
 }  // namespace keyvane
