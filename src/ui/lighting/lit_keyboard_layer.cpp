@@ -1,8 +1,8 @@
 #include "ui/lighting/lit_keyboard_layer.h"
 
-#include <QPaintEvent>
 #include <QBackingStore>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <map>
@@ -65,7 +65,10 @@ void LitKeyboardLayer::Commit() {
   lastRepainted_ = QRegion();
   if (!shaped_) Reshape();
   for (Key& key : keys_) {
-    if (key.changed) key.coloured = !key.button.isNull() && !key.button->isHidden() && key.button->ColourMode();
+    if (!key.changed || key.button.isNull()) continue;
+    key.coloured = !key.button->isHidden() && key.button->ColourMode();
+    // The part under another widget is left to the key itself.
+    if (key.overlapped) key.button->update();
   }
   const bool coloured = std::any_of(keys_.begin(), keys_.end(), [](const Key& key) { return key.coloured; });
   if (coloured && !isHidden()) {
