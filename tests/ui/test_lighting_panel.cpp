@@ -60,9 +60,12 @@ class PaintCounter : public QObject {
 };
 
 // The window as it stands in its backing store (what the screen shows) and as drawing it afresh
-// gives, over the keyboard picture.
+// gives, over an area of the window, in device pixels.
 QImage Shown(const PanelRig& rig, const QRect& area) {
-  return rig.dialog->screen()->grabWindow(rig.dialog->winId()).toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+  const qreal ratio = rig.dialog->devicePixelRatio();
+  const QRect pixels(area.topLeft() * ratio, area.size() * ratio);
+  return rig.dialog->screen()->grabWindow(rig.dialog->winId()).toImage().copy(pixels).convertToFormat(
+      QImage::Format_RGB32);
 }
 QImage DrawnAfresh(const PanelRig& rig, const QRect& area) {
   return rig.dialog->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
@@ -270,6 +273,7 @@ class LightingPanelTest : public QObject {
     for (int id : PreviewPainter::LitControlIds()) rig.Key(id)->installEventFilter(&counter);
     rig.dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
+    if (rig.dialog->devicePixelRatio() != 1) QSKIP("a backing store and a fresh grab agree exactly at scale 1 only");
     TurnOn(rig);
     Choose(rig, 6);  // static: every key the effect colour
     LightingOperations& lighting = rig.session->Lighting();
@@ -295,8 +299,7 @@ class LightingPanelTest : public QObject {
     QCOMPARE(KeysIn(rig, layer->LastRepainted()), changed);
     for (int id : PreviewPainter::LitControlIds()) QCOMPARE(counter.paints[rig.Key(id)], 0);
     QCOMPARE(Shown(rig, picture), DrawnAfresh(rig, picture));
-    QCOMPARE(Shown(rig, picture).pixelColor(rig.Key(int(KeyId::Q))->geometry().topLeft() - picture.topLeft()),
-             QColor(0, 255, 0));
+    QCOMPARE(Shown(rig, rig.Key(int(KeyId::Q))->geometry()).pixelColor(0, 0), QColor(0, 255, 0));
 
     // The mouse comes to rest on W while it changes colour: it shows its hover look in the new
     // colour, as the key draws itself.
