@@ -1,12 +1,18 @@
 // The lighting panel on a simulated keyboard: what each control writes, what it shows, and when
 // it writes nothing.
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScreen>
+#include <set>
 
 #include "lighting/lighting_device.h"
 #include "platform/ini_document.h"
+#include "lighting/preview_tables.h"
 #include "support/lighting_panel_fixture.h"
+#include "ui/lighting/lit_keyboard_layer.h"
 #include "ui/widgets/bitmap_slider.h"
 #include "ui/widgets/skin_color_btn.h"
 
@@ -41,6 +47,37 @@ void TurnOn(PanelRig& rig) {
 QRect RectOf(const PanelRig& rig, const char* key) {
   const SkinRect r = ReadSkinRect(rig.dialog->skin(), "BUTTONINFO", key);
   return QRect(r.x, r.y, r.width, r.height);
+}
+
+// Counts the paint events of the objects it watches.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints[watched];
+    return false;
+  }
+  std::map<QObject*, int> paints;
+};
+
+// The window as it stands in its backing store (what the screen shows) and as drawing it afresh
+// gives, over an area of the window, in device pixels.
+QImage Shown(const PanelRig& rig, const QRect& area) {
+  const qreal ratio = rig.dialog->devicePixelRatio();
+  const QRect pixels(area.topLeft() * ratio, area.size() * ratio);
+  return rig.dialog->screen()->grabWindow(rig.dialog->winId()).toImage().copy(pixels).convertToFormat(
+      QImage::Format_RGB32);
+}
+QImage DrawnAfresh(const PanelRig& rig, const QRect& area) {
+  return rig.dialog->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The keys whose rectangles a region touches.
+std::set<int> KeysIn(const PanelRig& rig, const QRegion& region) {
+  std::set<int> keys;
+  for (int id : PreviewPainter::LitControlIds()) {
+    if (region.intersects(rig.Key(id)->geometry())) keys.insert(id);
+  }
+  return keys;
 }
 
 }  // namespace
@@ -264,6 +301,60 @@ class LightingPanelTest : public QObject {
     QVERIFY(repainted > 0 && repainted <= 105);
     QVERIFY(!rig.Key(1000)->ColourMode());
     QCOMPARE(rig.Key(1087)->Colour(), rig.Key(1096)->Colour());
+  }
+
+  // On the shown window a tick repaints the picture once, over the keys whose colour changed and
+  // no other, and no key button paints itself; what the window then shows is what drawing every
+  // key afresh shows, a hovered key included.
+  void previewTickRepaintsTheChangedKeysOnlyAndKeepsThePictureWhole() {
+    PanelRig rig;
+    PaintCounter counter;
+    for (int id : PreviewPainter::LitControlIds()) rig.Key(id)->installEventFilter(&counter);
+    rig.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
+    if (rig.dialog->devicePixelRatio() != 1) QSKIP("a backing store and a fresh grab agree exactly at scale 1 only");
+    TurnOn(rig);
+    Choose(rig, 6);  // static: every key the effect colour
+    LightingOperations& lighting = rig.session->Lighting();
+    PreviewFrame frame{};
+    QCOMPARE(lighting.Preview().Step(lighting.State(), lighting.KeyColours(), frame), PreviewStepResult::Drawn);
+    rig.panel->Painter().ShowFrame(frame);
+    LitKeyboardLayer* layer = rig.panel->Painter().FrameLayer();
+    QVERIFY(layer != nullptr);
+    QTRY_VERIFY(layer->isVisible() && !layer->visibleRegion().isEmpty());
+    layer->installEventFilter(&counter);
+    const QRect picture = layer->geometry();
+    QTRY_COMPARE(Shown(rig, picture), DrawnAfresh(rig, picture));
+
+    const auto recolour = [&](std::initializer_list<KeyId> keys, Colour colour) {
+      for (KeyId key : keys) frame[static_cast<size_t>(preview::PreviewSlotOf(key))] = KeyLook{false, colour};
+      counter.paints.clear();
+      rig.panel->Painter().ShowFrame(frame);
+      QTRY_COMPARE(counter.paints[layer], 1);
+    };
+    // Q and W side by side, P apart from them, Space on a row of its own.
+    recolour({KeyId::Q, KeyId::W, KeyId::P, KeyId::Space}, MakeColour(0, 255, 0));
+    const std::set<int> changed{int(KeyId::Q), int(KeyId::W), int(KeyId::P), int(KeyId::Space)};
+    QCOMPARE(KeysIn(rig, layer->LastRepainted()), changed);
+    for (int id : PreviewPainter::LitControlIds()) QCOMPARE(counter.paints[rig.Key(id)], 0);
+    QCOMPARE(Shown(rig, picture), DrawnAfresh(rig, picture));
+    QCOMPARE(Shown(rig, rig.Key(int(KeyId::Q))->geometry()).pixelColor(0, 0), QColor(0, 255, 0));
+
+    // The mouse comes to rest on W while it changes colour: it shows its hover look in the new
+    // colour, as the key draws itself.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(rig.Key(int(KeyId::W)), &enter);
+    recolour({KeyId::W}, MakeColour(0, 0, 255));
+    QCOMPARE(Shown(rig, picture), DrawnAfresh(rig, picture));
+    const QRect w = rig.Key(int(KeyId::W))->geometry();
+    QCOMPARE(Shown(rig, w),
+             rig.Key(int(KeyId::W))->grab().toImage().convertToFormat(QImage::Format_RGB32));
+
+    // The panel switched off: the layer goes and the keys show their own looks again.
+    rig.panel->SetPanelEnabled(false);
+    QVERIFY(layer->isHidden());
+    QTRY_COMPARE(Shown(rig, w),
+                 rig.Key(int(KeyId::W))->grab().toImage().convertToFormat(QImage::Format_RGB32));
   }
 };
 

@@ -2,8 +2,11 @@
 
 // Puts the lighting onto the key buttons of the keyboard picture: a frame of the preview, the
 // stored colours of the custom effect, or the buttons' normal look. Only a button whose look
-// changes is touched, so a preview tick repaints just the keys whose colour moved on.
+// changes is touched, and one layer over the keys draws them, so a preview tick repaints just the
+// keys whose colour moved on, in one paint event.
 #include <QColor>
+#include <QPointer>
+#include <array>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -14,6 +17,7 @@
 namespace keyvane {
 
 class CPngButton;
+class LitKeyboardLayer;
 
 class PreviewPainter {
  public:
@@ -34,11 +38,21 @@ class PreviewPainter {
   void ShowKey(int controlId, Colour colour);
   // How many buttons were touched since the last call, for the benchmark and the tests.
   int TakeRepaintCount() { return std::exchange(repaints_, 0); }
+  // The layer that draws the keys while they show colours (none before the first was coloured).
+  LitKeyboardLayer* FrameLayer() const;
 
  private:
   void SetLook(CPngButton* button, bool coloured, QColor colour);
+  LitKeyboardLayer* LayerFor(CPngButton* button);
+  // Shows what the last Show… call changed.
+  void Commit();
+
+  // The button of each slot of a preview frame, looked up once (the last is right Win).
+  CPngButton* FrameButton(size_t slot);
 
   KeyButtonFn keyButton_;
+  std::array<QPointer<CPngButton>, preview::kPreviewKeyCount + 1> frameButtons_;
+  QPointer<LitKeyboardLayer> layer_;
   int repaints_ = 0;
 };
 

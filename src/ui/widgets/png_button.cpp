@@ -30,6 +30,14 @@ ButtonLook ChooseLook(const ButtonState& state) {
   return ButtonLook::Normal;
 }
 
+std::array<QRect, 4> ColourFrameBands(const QRect& rect) {
+  const int x = rect.x();
+  const int y = rect.y();
+  const int w = rect.width();
+  const int h = rect.height();
+  return {QRect(x, y, w, 2), QRect(x, y + h - 2, w, 2), QRect(x, y + 2, 2, h - 4), QRect(x + w - 2, y + 2, 2, h - 4)};
+}
+
 CPngButton::CPngButton(QWidget* parent) : QAbstractButton(parent) {
   setAttribute(Qt::WA_Hover);
   setFocusPolicy(Qt::NoFocus);
@@ -73,11 +81,11 @@ void CPngButton::SetChecked(bool checked, bool repaint) {
   }
 }
 
-void CPngButton::SetColour(QColor colour, int step, bool on) {
+void CPngButton::SetColour(QColor colour, int step, bool on, bool repaint) {
   colour_ = colour;
   colourMode_ = on;
   colourStep_ = on ? std::min(step, 100) : step;
-  update();
+  if (repaint) update();
 }
 
 void CPngButton::SetCaptionStyle(bool shown, double pointSize, const QString& face, QColor colour,
@@ -149,8 +157,14 @@ const QPixmap* CPngButton::LookImage(ButtonLook look) const {
 
 void CPngButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const ButtonLook look = CurrentLook();
-  const QPixmap* image = LookImage(look);
+  Paint(painter);
+  if (paintCallback_) {
+    paintCallback_(this, CurrentLook() == ButtonLook::Normal);
+  }
+}
+
+void CPngButton::Paint(QPainter& painter) const {
+  const QPixmap* image = LookImage(CurrentLook());
   if (image != nullptr && !image->isNull()) {
     // Source rectangles are in the image's own pixels: a double-density image gives twice as many.
     const qreal ratio = image->devicePixelRatio();
@@ -159,24 +173,16 @@ void CPngButton::paintEvent(QPaintEvent*) {
     painter.drawPixmap(QRectF(rect()), *image, source);
   }
   if (colourMode_) {
-    // The 2-pixel frame as four filled bands: the lighting preview recolours up to 104 keys 20
-    // times a second, and filling is far cheaper than stroking a wide pen.
-    const int w = width();
-    const int h = height();
-    painter.fillRect(0, 0, w, 2, colour_);
-    painter.fillRect(0, h - 2, w, 2, colour_);
-    painter.fillRect(0, 2, 2, h - 4, colour_);
-    painter.fillRect(w - 2, 2, 2, h - 4, colour_);
+    // Filled bands: the lighting preview recolours up to 105 keys 20 times a second, and filling
+    // is far cheaper than stroking a wide pen.
+    for (const QRect& band : ColourFrameBands(rect())) painter.fillRect(band, colour_);
   }
   if (captionShown_) {
     DrawCaption(painter);
   }
-  if (paintCallback_) {
-    paintCallback_(this, look == ButtonLook::Normal);
-  }
 }
 
-void CPngButton::DrawCaption(QPainter& painter) {
+void CPngButton::DrawCaption(QPainter& painter) const {
   painter.save();
   painter.setRenderHint(QPainter::TextAntialiasing);
   QFont font = SkinFont(face_, pointSize_);

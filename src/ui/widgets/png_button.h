@@ -5,12 +5,15 @@
 // window of buttons is drawn from a few images decoded once. The images belong to the window.
 #include <QAbstractButton>
 #include <QColor>
+#include <QPoint>
+#include <QRect>
 #include <QPointer>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
 
+class QPainter;
 class QPixmap;
 
 namespace keyvane {
@@ -36,6 +39,9 @@ struct ButtonState {
   bool checked = false;
 };
 ButtonLook ChooseLook(const ButtonState& state);
+
+// The colour frame of a button in colour mode: four 2-pixel bands just inside its rectangle.
+std::array<QRect, 4> ColourFrameBands(const QRect& rect);
 
 // Text formats as the skin and the windows give them (combinations of these bits).
 namespace text_format {
@@ -70,8 +76,9 @@ class CPngButton : public QAbstractButton {
   void SetChecked(bool checked, bool repaint);
   bool IsChecked() const { return checked_; }
   // Colour mode: a 2-pixel frame of the colour around the look, which shows the key's lighting
-  // colour on the keyboard picture. The step is kept (limited to 100 while on), not drawn.
-  void SetColour(QColor colour, int step, bool on);
+  // colour on the keyboard picture. The step is kept (limited to 100 while on), not drawn. Without
+  // repaint, whoever draws the button instead repaints it (the keyboard picture's lighting layer).
+  void SetColour(QColor colour, int step, bool on, bool repaint = true);
   bool ColourMode() const { return colourMode_; }
   QColor Colour() const { return colour_; }
   int ColourStep() const { return colourStep_; }
@@ -87,6 +94,12 @@ class CPngButton : public QAbstractButton {
   QString TooltipText() const { return tooltipText_; }
 
   void SetPaintCallback(PaintCallback callback) { paintCallback_ = std::move(callback); }
+  // Draws the button as its paint event does (look, colour frame, caption), with the painter's
+  // origin at the button's top-left: the keyboard picture's lighting layer draws the keys so.
+  void Paint(QPainter& painter) const;
+  // The image the current look is cut from, and whether a caption is drawn over it.
+  const QPixmap* ShownImage() const { return LookImage(CurrentLook()); }
+  bool CaptionShown() const { return captionShown_; }
 
   // One flag per profile, kept for the custom lighting (whether the key follows the base colour).
   uint32_t FollowsBase(int profile) const;
@@ -112,7 +125,7 @@ class CPngButton : public QAbstractButton {
 
  private:
   const QPixmap* LookImage(ButtonLook look) const;
-  void DrawCaption(QPainter& painter);
+  void DrawCaption(QPainter& painter) const;
 
   ButtonLooks looks_;
   const QPixmap* alternateA_ = nullptr;

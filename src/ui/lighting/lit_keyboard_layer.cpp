@@ -1,0 +1,228 @@
+#include "ui/lighting/lit_keyboard_layer.h"
+
+#include <QBackingStore>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "ui/skin/base_dialog.h"
+#include "ui/widgets/png_button.h"
+
+namespace keyvane {
+
+namespace {
+
+// The window's background under a rectangle of the window, as the window paints it, for a
+// painter whose origin is at `origin` in the window.
+void DrawBackground(QPainter& painter, const QPixmap& background, const QRect& area, QPoint origin) {
+  const qreal ratio = background.devicePixelRatio();
+  painter.drawPixmap(QRectF(area.translated(-origin)), background,
+                     QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+}
+
+}  // namespace
+
+LitKeyboardLayer::LitKeyboardLayer(CBaseDialog& window) : QWidget(&window), window_(&window) {
+  setObjectName(QStringLiteral("litKeyboardLayer"));
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  // Every pixel of the mask is a key or a gap between keys, all drawn here: nothing beneath the
+  // layer is painted for them.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  hide();
+}
+
+LitKeyboardLayer::Key& LitKeyboardLayer::KeyFor(CPngButton* button) {
+  const auto found = index_.find(button);
+  if (found != index_.end()) return keys_[found->second];
+  index_[button] = keys_.size();
+  shaped_ = false;  // a new key joins the rows
+  Key key;
+  key.button = button;
+  keys_.push_back(key);
+  button->installEventFilter(this);
+  return keys_.back();
+}
+
+bool LitKeyboardLayer::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide) {
+    shaped_ = false;
+    const auto found = index_.find(static_cast<CPngButton*>(watched));
+    if (found != index_.end()) keys_[found->second].changed = true;
+  }
+  return false;
+}
+
+void LitKeyboardLayer::KeyChanged(CPngButton* key) {
+  if (key != nullptr) KeyFor(key).changed = true;
+}
+
+void LitKeyboardLayer::Commit() {
+  lastRepainted_ = QRegion();
+  if (!shaped_) Reshape();
+  for (Key& key : keys_) {
+    if (!key.changed || key.button.isNull()) continue;
+    key.coloured = !key.button->isHidden() && key.button->ColourMode();
+    // The part under another widget is left to the key itself.
+    if (key.overlapped) key.button->update();
+  }
+  const bool coloured = std::any_of(keys_.begin(), keys_.end(), [](const Key& key) { return key.coloured; });
+  if (coloured && !isHidden()) {
+    lastRepainted_ = ChangedRuns();
+    const QRegion request = lastRepainted_.translated(-pos()) & mask();
+    if (!request.isEmpty()) {
+      pendingFrames_ += request;
+      for (Key& key : keys_) key.frameOnly = key.frameOnly || key.changed;
+      update(request);
+    }
+  } else if (coloured) {
+    StackAboveKeys();
+    show();  // paints the whole picture
+    lastRepainted_ = mask().translated(pos());
+  } else {
+    hide();  // the key buttons beneath paint themselves again
+    for (Key& key : keys_) key.paintedImage = nullptr;
+  }
+  for (Key& key : keys_) key.changed = false;
+}
+
+QRegion LitKeyboardLayer::ChangedRuns() const {
+  QRegion runs;
+  for (const Row& row : rows_) {
+    QRect run;
+    for (size_t index : row.keys) {
+      const Key& key = keys_[index];
+      if (key.changed) {
+        run |= key.rect;
+      } else if (!run.isNull()) {
+        runs += run;
+        run = QRect();
+      }
+    }
+    if (!run.isNull()) runs += run;
+  }
+  return runs;
+}
+
+void LitKeyboardLayer::Reshape() {
+  shaped_ = true;
+  std::map<std::pair<int, int>, std::vector<size_t>> byBand;  // (top, height) → keys
+  for (size_t index = 0; index < keys_.size(); ++index) {
+    Key& key = keys_[index];
+    if (key.button.isNull()) continue;
+    key.rect = key.button->geometry();
+    if (!key.button->isHidden() && !key.rect.isEmpty()) byBand[{key.rect.top(), key.rect.height()}].push_back(index);
+  }
+  rows_.clear();
+  QRegion covered;
+  for (auto& [band, members] : byBand) {
+    std::sort(members.begin(), members.end(),
+              [this](size_t a, size_t b) { return keys_[a].rect.left() < keys_[b].rect.left(); });
+    Row row;
+    row.keys = members;
+    for (size_t i = 0; i < members.size(); ++i) {
+      const QRect& rect = keys_[members[i]].rect;
+      row.band |= rect;
+      if (i == 0) continue;
+      const QRect& previous = keys_[members[i - 1]].rect;
+      if (rect.left() > previous.right() + 1) {
+        row.gaps.emplace_back(previous.right() + 1, rect.top(), rect.left() - previous.right() - 1, rect.height());
+      }
+    }
+    covered += row.band;
+    rows_.push_back(std::move(row));
+  }
+  // Whatever else the window shows within the rows stays its own.
+  for (Key& key : keys_) key.overlapped = false;
+  for (QObject* child : parentWidget()->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget == nullptr || widget == this || widget->isWindow()) continue;
+    if (index_.count(qobject_cast<CPngButton*>(widget)) != 0) continue;
+    covered -= widget->geometry();
+    for (Key& key : keys_) key.overlapped = key.overlapped || key.rect.intersects(widget->geometry());
+  }
+  covered &= parentWidget()->rect();
+  const QRect area = covered.boundingRect();
+  setGeometry(area);
+  setMask(covered.translated(-area.topLeft()));
+}
+
+// Directly above the highest key, so that whatever the window stacks above its keys stays above
+// the layer too.
+void LitKeyboardLayer::StackAboveKeys() {
+  const QObjectList& siblings = parentWidget()->children();
+  qsizetype highestKey = -1;
+  for (qsizetype i = 0; i < siblings.size(); ++i) {
+    if (index_.count(qobject_cast<CPngButton*>(siblings[i])) != 0) highestKey = i;
+  }
+  for (qsizetype i = highestKey + 1; i < siblings.size(); ++i) {
+    auto* above = qobject_cast<QWidget*>(siblings[i]);
+    if (above != nullptr && above != this && !above->isWindow()) {
+      stackUnder(above);
+      return;
+    }
+  }
+  raise();
+}
+
+bool LitKeyboardLayer::FrameIsEnough(const Key& key) const {
+  const CPngButton& button = *key.button;
+  return key.frameOnly && !key.overlapped && button.ColourMode() && !button.CaptionShown() &&
+         key.paintedImage != nullptr && button.ShownImage() == key.paintedImage &&
+         QPoint(button.SourceX(), button.SourceY()) == key.paintedSource;
+}
+
+void LitKeyboardLayer::PaintWhole(QPainter& painter, Key& key) {
+  const QPoint at = key.rect.topLeft() - pos();
+  painter.translate(at);
+  key.button->Paint(painter);
+  painter.translate(-at);
+  key.paintedImage = key.button->ShownImage();
+  key.paintedSource = QPoint(key.button->SourceX(), key.button->SourceY());
+}
+
+void LitKeyboardLayer::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  // Only what the commits asked for: every look beneath is as it was drawn, so a key whose look
+  // did not change needs just its frame, and the gaps need nothing.
+  // (A grab renders into a fresh picture: that is always drawn whole.)
+  const bool intoBackingStore = backingStore() != nullptr && painter.paintEngine() != nullptr &&
+                                painter.paintEngine()->paintDevice() == backingStore()->paintDevice();
+  if (intoBackingStore && !pendingFrames_.isEmpty() && event->region() == pendingFrames_) {
+    pendingFrames_ = QRegion();
+    const QPoint origin = pos();
+    for (Key& key : keys_) {
+      if (!key.frameOnly || key.button.isNull()) continue;
+      if (FrameIsEnough(key)) {
+        const QColor colour = key.button->Colour();
+        for (const QRect& band : ColourFrameBands(key.rect.translated(-origin))) painter.fillRect(band, colour);
+      } else {
+        PaintWhole(painter, key);
+      }
+      key.frameOnly = false;
+    }
+    return;
+  }
+  pendingFrames_ = QRegion();
+  const QRect area = event->rect().translated(pos());  // in the window, as the keys are placed
+  const QPixmap* background = window_.isNull() ? nullptr : &window_->background();
+  for (const Row& row : rows_) {
+    if (!row.band.intersects(area)) continue;
+    if (background != nullptr && !background->isNull()) {
+      for (const QRect& gap : row.gaps) {
+        if (gap.intersects(area)) DrawBackground(painter, *background, gap, pos());
+      }
+    }
+    for (size_t index : row.keys) {
+      Key& key = keys_[index];
+      if (!key.button.isNull() && key.rect.intersects(area)) PaintWhole(painter, key);
+    }
+  }
+  for (Key& key : keys_) key.frameOnly = false;
+}
+
+}  // namespace keyvane
