@@ -25,13 +25,7 @@ QString FolderOf(const std::string& file) {
 
 WindowEditors::WindowEditors(KeyvaneSession& session, CKeyvaneDlg& window, WindowAdapter& adapter, Prompt& prompt,
                              EditorRegistry& registry)
-    : QObject(&window), session_(session), window_(window) {
-  composite_ = new Keyvane_DlgComposite(&window, session.Profiles(), session.Connection(), session.Paths(),
-                                        session.Texts(), prompt, registry);
-  profileList_ = new CKeyvane_DlgProfile(session.Profiles(), session.Connection(), session.Paths(), session.Texts(),
-                                         prompt, registry, &window);
-  update_ = new CKeyvane_DlgUpdate(session.Connection(), session.Profiles(), session.Paths(), session.Texts(), prompt,
-                                   registry, &window);
+    : QObject(&window), session_(session), window_(window), prompt_(prompt), registry_(registry) {
   lighting_ = new LightingPanel(window, [&window](int id) { return window.KeyButton(id); }, session.Lighting(),
                                 session.Paths(), session.Texts(), registry);
   undo_ = new UndoActions(session.Profiles(), session.Texts(), &window);
@@ -41,20 +35,13 @@ WindowEditors::WindowEditors(KeyvaneSession& session, CKeyvaneDlg& window, Windo
     return session.Profiles().SwitchProfile(profile < 0 ? 0 : profile);
   });
   lighting_->SetKeyboardHolder([&window] { return window.HoldKeyboard(); });
-  profileList_->SetKeyboardHolder([&window] { return window.HoldKeyboard(); });
   window.SetKeyClickHandler([this](int id) { return lighting_->HandleKeyClick(id); });
   lighting_->Rebuild();
 
   connect(&window, &CKeyvaneDlg::editKeyRequested, this, [this](KeyContext context, QRect keyRect) {
-    composite_->Open(context, keyRect);
+    Composite().Open(context, keyRect);
   });
-  connect(composite_, &Keyvane_DlgComposite::keyChanged, this, [this](int) { AfterEdit(); });
-  connect(composite_, &Keyvane_DlgComposite::macrosChanged, this, &WindowEditors::AfterEdit);
-  connect(composite_, &Keyvane_DlgComposite::helpRequested, &window, &CKeyvaneDlg::OpenHelp);
   connect(undo_, &UndoActions::stepped, this, &WindowEditors::AfterEdit);
-
-  connect(profileList_, &CKeyvane_DlgProfile::helpRequested, &window, &CKeyvaneDlg::OpenHelp);
-  connect(update_, &CKeyvane_DlgUpdate::helpRequested, &window, &CKeyvaneDlg::OpenHelp);
   // Undo and redo follow the four entries of the button menu, named after the step they take.
   window.SetMenuExtras([this](QMenu& menu) {
     undo_->Refresh();
@@ -62,15 +49,12 @@ WindowEditors::WindowEditors(KeyvaneSession& session, CKeyvaneDlg& window, Windo
     menu.addAction(undo_->Undo());
     menu.addAction(undo_->Redo());
   });
-  connect(&window, &CKeyvaneDlg::profileListRequested, this, [this] { profileList_->Open(); });
-  connect(&window, &CKeyvaneDlg::firmwareUpdateRequested, this, [this] { update_->Open(); });
-  connect(profileList_, &CKeyvane_DlgProfile::applied, this, [this, &session] {
-    session.Lighting().FollowProfile(session.Connection().ActiveProfile());
-    (void)session.Lighting().Reload();
-    lighting_->Rebuild();
-    AfterEdit();
+  connect(&window, &CKeyvaneDlg::profileListRequested, this, [this] { (void)ProfileList().Open(); });
+  connect(&window, &CKeyvaneDlg::firmwareUpdateRequested, this, [this] { (void)Update().Open(); });
+  // A list that was never opened has no row to select.
+  connect(&adapter, &WindowAdapter::profileListSelected, this, [this](int profile) {
+    if (profileList_) profileList_->SelectProfile(profile);
   });
-  connect(&adapter, &WindowAdapter::profileListSelected, profileList_, &CKeyvane_DlgProfile::SelectProfile);
   connect(&adapter, &WindowAdapter::lightingShown, lighting_, &LightingPanel::Rebuild);
   connect(&adapter, &WindowAdapter::keyViewShown, undo_, &UndoActions::Refresh);
 
@@ -80,6 +64,44 @@ WindowEditors::WindowEditors(KeyvaneSession& session, CKeyvaneDlg& window, Windo
   if (workingFolder_.addPath(folder)) {
     connect(&workingFolder_, &QFileSystemWatcher::directoryChanged, this, &WindowEditors::ReadWorkingFileAgain);
   }
+}
+
+// The dialogs are built when first opened: most starts never open them, and building them means
+// decoding their skins.
+Keyvane_DlgComposite& WindowEditors::Composite() {
+  if (!composite_) {
+    composite_ = new Keyvane_DlgComposite(&window_, session_.Profiles(), session_.Connection(), session_.Paths(),
+                                          session_.Texts(), prompt_, registry_);
+    connect(composite_, &Keyvane_DlgComposite::keyChanged, this, [this](int) { AfterEdit(); });
+    connect(composite_, &Keyvane_DlgComposite::macrosChanged, this, &WindowEditors::AfterEdit);
+    connect(composite_, &Keyvane_DlgComposite::helpRequested, &window_, &CKeyvaneDlg::OpenHelp);
+  }
+  return *composite_;
+}
+
+CKeyvane_DlgProfile& WindowEditors::ProfileList() {
+  if (!profileList_) {
+    profileList_ = new CKeyvane_DlgProfile(session_.Profiles(), session_.Connection(), session_.Paths(),
+                                           session_.Texts(), prompt_, registry_, &window_);
+    profileList_->SetKeyboardHolder([this] { return window_.HoldKeyboard(); });
+    connect(profileList_, &CKeyvane_DlgProfile::helpRequested, &window_, &CKeyvaneDlg::OpenHelp);
+    connect(profileList_, &CKeyvane_DlgProfile::applied, this, [this] {
+      session_.Lighting().FollowProfile(session_.Connection().ActiveProfile());
+      (void)session_.Lighting().Reload();
+      lighting_->Rebuild();
+      AfterEdit();
+    });
+  }
+  return *profileList_;
+}
+
+CKeyvane_DlgUpdate& WindowEditors::Update() {
+  if (!update_) {
+    update_ = new CKeyvane_DlgUpdate(session_.Connection(), session_.Profiles(), session_.Paths(), session_.Texts(),
+                                     prompt_, registry_, &window_);
+    connect(update_, &CKeyvane_DlgUpdate::helpRequested, &window_, &CKeyvaneDlg::OpenHelp);
+  }
+  return *update_;
 }
 
 void WindowEditors::AfterEdit() {

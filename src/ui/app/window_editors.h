@@ -1,6 +1,6 @@
 #pragma once
 
-// The dialogs and the lighting panel of the main window, built once beside it and wired to it: a
+// The dialogs and the lighting panel of the main window, each built once and wired to it: a
 // key click opens the key-assignment dialog (or paints, while the lighting panel is on), the
 // profile list and the firmware update open from their commands, undo and redo step the working
 // set, and a working file that another program rewrote is read again.
@@ -27,9 +27,10 @@ class WindowEditors : public QObject {
   WindowEditors(KeyvaneSession& session, CKeyvaneDlg& window, WindowAdapter& adapter, Prompt& prompt,
                 EditorRegistry& registry);
 
-  Keyvane_DlgComposite& Composite() const { return *composite_; }
-  CKeyvane_DlgProfile& ProfileList() const { return *profileList_; }
-  CKeyvane_DlgUpdate& Update() const { return *update_; }
+  // Each dialog is built on first use.
+  Keyvane_DlgComposite& Composite();
+  CKeyvane_DlgProfile& ProfileList();
+  CKeyvane_DlgUpdate& Update();
   LightingPanel& Lighting() const { return *lighting_; }
 
  private:
@@ -38,10 +39,12 @@ class WindowEditors : public QObject {
 
   KeyvaneSession& session_;
   CKeyvaneDlg& window_;
+  Prompt& prompt_;
+  EditorRegistry& registry_;
   // Owned by the main window (their Qt parent).
-  Keyvane_DlgComposite* composite_;
-  CKeyvane_DlgProfile* profileList_;
-  CKeyvane_DlgUpdate* update_;
+  Keyvane_DlgComposite* composite_ = nullptr;
+  CKeyvane_DlgProfile* profileList_ = nullptr;
+  CKeyvane_DlgUpdate* update_ = nullptr;
   LightingPanel* lighting_;
   UndoActions* undo_;
   QFileSystemWatcher workingFolder_;
