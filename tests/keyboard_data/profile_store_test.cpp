@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "keyboard_data/file_writer.h"
@@ -178,6 +179,52 @@ TEST_F(ProfileStoreTest, SaveValidateLoadRoundTrip) {
   EXPECT_EQ(loaded.stringBytes, working.stringBytes);
   for (int bank = 0; bank < kBankCount; ++bank) {
     EXPECT_EQ(loaded.image->records[RecordIndex(bank, 0x1E)].value, 0x30u + static_cast<uint32_t>(bank));
+  }
+}
+
+// Loading into a set that holds texts of its own: a good file replaces every one of them, and a file
+// that fails to load leaves image, macros and texts exactly as they were.
+TEST_F(ProfileStoreTest, LoadReplacesEveryTextOrLeavesTheSetUntouched) {
+  ProfileSet rich;
+  FillRichSet(rich);
+  std::string richFile;
+  ASSERT_TRUE(ProfileFileBytes(rich, richFile));
+  ProfileSet other;
+  other.image = CreateDefaultImage();
+  SetAssignment(other, 1, 0x30, AssignmentKind::kTextBlock, 0, 0, "only here");
+  std::string otherFile;
+  ASSERT_TRUE(ProfileFileBytes(other, otherFile));
+
+  ProfileSet set;
+  ASSERT_TRUE(LoadProfileBytes(richFile, set));
+  ASSERT_TRUE(LoadProfileBytes(otherFile, set));
+  EXPECT_EQ(SlotText(set, RecordIndex(1, 0x30)), "only here");
+  EXPECT_EQ(SlotText(set, RecordIndex(0, 0x20)), "");
+  EXPECT_EQ(SlotText(set, RecordIndex(3, 0x21)), "");
+  EXPECT_EQ(set.stringBytes, other.stringBytes);
+  EXPECT_EQ(set.MacroCount(), 0u);
+  std::string saved;
+  ASSERT_TRUE(ProfileFileBytes(set, saved));
+  EXPECT_EQ(saved, otherFile);
+
+  ASSERT_TRUE(LoadProfileBytes(richFile, set));
+  std::string tooManyActions = richFile;
+  const uint16_t actions = kMaxMacroActions + 1;
+  std::memcpy(&tooManyActions[kImageSize + offsetof(MacroRecord, actionCount)], &actions, sizeof actions);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } broken[] = {
+      {"shorter than an image", richFile.substr(0, kImageSize - 1)},
+      {"shorter than its header says", richFile.substr(0, richFile.size() - 1)},
+      {"a macro with too many actions", tooManyActions},
+  };
+  for (const auto& file : broken) {
+    EXPECT_FALSE(LoadProfileBytes(file.bytes, set)) << file.name;
+    std::string after;
+    ASSERT_TRUE(ProfileFileBytes(set, after));
+    EXPECT_EQ(after, richFile) << file.name;
+    EXPECT_EQ(SlotText(set, RecordIndex(3, 0x21)), "/usr/bin/true") << file.name;
   }
 }
 
