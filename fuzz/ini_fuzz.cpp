@@ -66,12 +66,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IniDocument document = IniDocument::FromBytes(bytes);
   const std::vector<std::string> contents = Contents(document);
 
-  // Small capacities cut values inside characters of every length; the first keys are enough, and
-  // keep large inputs fast.
-  size_t cutsLeft = 32;
+  // Small capacities cut values inside characters of every length: the values that hold more than
+  // ASCII are the ones with such characters, and a few keys more are enough for the rest. Cutting
+  // only some keys keeps large inputs fast.
+  size_t plainCutsLeft = 4;
+  size_t wideCutsLeft = 16;
+  size_t at = 0;
   for (const std::string& section : DistinctSectionNames(document)) {
+    ++at;  // past the section's own entry in `contents`
     for (const std::string& key : document.KeyNames(section)) {
-      if (cutsLeft == 0) break;
+      const std::string& value = contents[at + 1];
+      at += 2;
+      const bool wide = std::any_of(value.begin(), value.end(), [](char c) { return (c & 0x80) != 0; });
+      size_t& cutsLeft = wide ? wideCutsLeft : plainCutsLeft;
+      if (cutsLeft == 0) continue;
       --cutsLeft;
       for (size_t capacity : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{260}}) {
         (void)document.GetString(section, key, "default", capacity);
@@ -88,24 +96,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(written == bytes);
   }
 
-  // A change to the first section and to a new one, then the same document read back.
+  // A change to the first section and to a new one, a key removed, then the same document read
+  // back: the document's own index follows its changes, and finds what the written file holds.
   const std::vector<std::string> sections = document.SectionNames();
   const std::string section = sections.empty() ? std::string("Fuzz") : sections.front();
   const std::vector<std::string> keys = document.KeyNames(section);
   const std::string key = keys.empty() ? std::string("key") : keys.back();
   const std::string value = "  \"quoted value\"  ";
   if (document.Set(section, key, value) && document.Set("Added", "mode", "3")) {
-    // The document's own index follows its changes: it finds what the written file holds.
-    const IniDocument changed = IniDocument::FromBytes(document.ToBytes());
-    Require(Names(document) == Names(changed));
     Require(document.Get(section, key) == value && document.Get("ADDED", "Mode") == std::string("3"));
-    Require(changed.Get(section, key) == value);
-    Require(changed.Get("added", "MODE") == std::string("3"));
   }
   if (!keys.empty()) {
     document.Remove(section, keys.front());
     Require(!document.Get(section, keys.front()).has_value());
-    Require(Names(document) == Names(IniDocument::FromBytes(document.ToBytes())));
   }
+  const IniDocument reread = IniDocument::FromBytes(document.ToBytes());
+  Require(Names(document) == Names(reread));
+  Require(reread.Get(section, key) == document.Get(section, key));
+  Require(reread.Get("added", "MODE") == document.Get("Added", "mode"));
+  if (!keys.empty()) Require(!reread.Get(section, keys.front()).has_value());
   return 0;
 }
