@@ -102,8 +102,14 @@ std::vector<uint8_t> BuildStringArea(ProfileSet& set) {
   for (size_t i = 0; i < kStringSlotCount && i < set.strings.size(); ++i) {
     KeyAssignment& record = set.image->records[i];
     const StringSlot& slot = set.strings[i];
-    if (!CarriesText(record.kind) || slot.byteLength == 0) continue;
-    if (slot.byteLength > set.stringBytes - offset) continue;  // the area has no room left for it
+    if (!CarriesText(record.kind)) continue;
+    // A record without a text (its offset lay outside the area it was read from) is pointed past
+    // the end of the new area: its old offset could land inside another record's text, which it
+    // would then take as its own when the file is read again.
+    if (slot.byteLength == 0 || slot.byteLength > set.stringBytes - offset) {
+      record.value = set.stringBytes;
+      continue;
+    }
     const size_t units = std::min<size_t>(slot.text.size(), slot.byteLength / 2 - 1);
     std::memcpy(area.data() + offset, slot.text.data(), units * 2);  // terminator: already zero
     record.value = offset;

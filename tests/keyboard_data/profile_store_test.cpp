@@ -271,6 +271,39 @@ TEST_F(ProfileStoreTest, LongTextsLoadWholeAndSaveBackByteForByte) {
   EXPECT_EQ(ReadBytes(saved), bytes);
 }
 
+// A text record whose offset lies outside its file's area has no text. Saved, its records that share
+// one text get copies each, so the area grows past that old offset: the record must not then read
+// part of another record's text as its own (a program path it never had).
+TEST_F(ProfileStoreTest, ARecordWithoutATextKeepsNoneThroughASave) {
+  const std::u16string text = u"abcdefghijklmnop";
+  auto image = CreateDefaultImage();
+  const auto kind = static_cast<uint16_t>(AssignmentKind::kProgramLaunch);
+  image->records[RecordIndex(0, 0x1E)] = KeyAssignment{kind, 0, 0, 0, 0};
+  image->records[RecordIndex(0, 0x1F)] = KeyAssignment{kind, 0, 0, 0, 0};   // shares the first text
+  image->records[RecordIndex(0, 0x20)] = KeyAssignment{kind, 0, 40, 0, 0};  // past the 34-byte area
+  std::vector<uint8_t> area;
+  for (char16_t unit : text) area.insert(area.end(), {static_cast<uint8_t>(unit), 0});
+  area.insert(area.end(), {0, 0});
+  WriteImageHeader(*image, 0, static_cast<uint32_t>(area.size()), 0);
+  std::string bytes(kImageSize, '\0');
+  std::memcpy(bytes.data(), image.get(), kImageSize);
+  bytes.append(area.begin(), area.end());
+
+  ProfileSet set;
+  ASSERT_TRUE(LoadProfileBytes(bytes, set));
+  EXPECT_EQ(SlotText(set, RecordIndex(0, 0x20)), "");
+  std::string saved;
+  ASSERT_TRUE(ProfileFileBytes(set, saved));
+  ProfileSet again;
+  ASSERT_TRUE(LoadProfileBytes(saved, again));
+  EXPECT_EQ(SlotText(again, RecordIndex(0, 0x1E)), "abcdefghijklmnop");
+  EXPECT_EQ(SlotText(again, RecordIndex(0, 0x1F)), "abcdefghijklmnop");
+  EXPECT_EQ(SlotText(again, RecordIndex(0, 0x20)), "");
+  std::string savedAgain;
+  ASSERT_TRUE(ProfileFileBytes(again, savedAgain));
+  EXPECT_TRUE(savedAgain == saved);  // byte for byte
+}
+
 TEST_F(ProfileStoreTest, RecordsSharingALongTextGetWholeCopiesOnlyAsFarAsTheAreaGoes) {
   auto image = CreateDefaultImage();
   for (int key : {0x1E, 0x1F, 0x20}) {
