@@ -57,8 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryWriter writer;
   Require(SaveWorkingAs(set, true, "saved", writer));
   Require(ValidateProfileBytes(writer.content, "saved", prompt, texts) == FileCheck::kValid);
-  ProfileSet again;
-  Require(LoadProfileBytes(writer.content, again));
-  Require(again.macros.size() == set.macros.size());
+  // Loaded over the set it was saved from, it gives the same macros and the same file again.
+  const size_t macroCount = set.macros.size();
+  Require(LoadProfileBytes(writer.content, set));
+  Require(set.macros.size() == macroCount);
+  MemoryWriter again;
+  Require(SaveWorkingAs(set, true, "again", again) && again.content == writer.content);
   return 0;
 }

@@ -102,8 +102,14 @@ std::vector<uint8_t> BuildStringArea(ProfileSet& set) {
   for (size_t i = 0; i < kStringSlotCount && i < set.strings.size(); ++i) {
     KeyAssignment& record = set.image->records[i];
     const StringSlot& slot = set.strings[i];
-    if (!CarriesText(record.kind) || slot.byteLength == 0) continue;
-    if (slot.byteLength > set.stringBytes - offset) continue;  // the area has no room left for it
+    if (!CarriesText(record.kind)) continue;
+    // A record without a text (its offset lay outside the area it was read from) is pointed past
+    // the end of the new area: its old offset could land inside another record's text, which it
+    // would then take as its own when the file is read again.
+    if (slot.byteLength == 0 || slot.byteLength > set.stringBytes - offset) {
+      record.value = set.stringBytes;
+      continue;
+    }
     const size_t units = std::min<size_t>(slot.text.size(), slot.byteLength / 2 - 1);
     std::memcpy(area.data() + offset, slot.text.data(), units * 2);  // terminator: already zero
     record.value = offset;
@@ -112,18 +118,16 @@ std::vector<uint8_t> BuildStringArea(ProfileSet& set) {
   return area;
 }
 
-void LoadStringArea(ProfileSet& set, const uint8_t* area, size_t size) {
-  set.stringBytes = 0;
-  if (!set.image) return;
+std::vector<AreaText> ReadStringArea(const ProfileImage& image, const uint8_t* area, size_t size) {
+  std::vector<AreaText> texts;
   const size_t unitsInArea = size / 2;
   // Texts are kept whole, so that a loaded file saves back byte for byte. Records of a hand-made file
   // may share one text or point into each other's: once the texts read add up past the area itself,
   // each further text is cut to the longest the editors make, so the set can never grow beyond the
   // file by more than that per record.
   size_t wholeBytesLeft = size;
-  for (size_t i = 0; i < kStringSlotCount && i < set.strings.size(); ++i) {
-    const KeyAssignment& record = set.image->records[i];
-    set.strings[i] = StringSlot{};
+  for (size_t i = 0; i < kStringSlotCount; ++i) {
+    const KeyAssignment& record = image.records[i];
     if (!CarriesText(record.kind)) continue;
     const size_t first = record.value / 2;  // offsets are rounded down to a whole character
     if (first >= unitsInArea) continue;
@@ -140,8 +144,27 @@ void LoadStringArea(ProfileSet& set, const uint8_t* area, size_t size) {
     for (size_t unit = 0; unit < units; ++unit) {
       text[unit] = static_cast<char16_t>(area[(first + unit) * 2] | (area[(first + unit) * 2 + 1] << 8));
     }
-    StoreSlot(set, i, std::move(text));
+    texts.push_back({i, std::move(text)});
   }
+  return texts;
+}
+
+void ReplaceTexts(ProfileSet& set, std::vector<AreaText>& texts) {
+  for (StringSlot& slot : set.strings) {
+    slot.text.clear();
+    slot.byteLength = 0;
+  }
+  set.stringBytes = 0;
+  for (AreaText& text : texts) {
+    if (text.record < set.strings.size()) StoreSlot(set, text.record, std::move(text.text));
+  }
+}
+
+void LoadStringArea(ProfileSet& set, const uint8_t* area, size_t size) {
+  set.stringBytes = 0;
+  if (!set.image) return;
+  std::vector<AreaText> texts = ReadStringArea(*set.image, area, size);
+  ReplaceTexts(set, texts);
 }
 
 }  // namespace keyvane

@@ -62,5 +62,13 @@ std::vector<uint8_t> BuildStringArea(ProfileSet& set);
 // never reach past the area; an offset outside it leaves the slot empty. Records that share texts
 // get whole copies only while the copies add up to no more than the area.
 void LoadStringArea(ProfileSet& set, const uint8_t* area, size_t size);
+// The same in two steps, for loaders that change a set only once nothing can fail any more: the
+// texts read for the image's records, then put in place of the set's (which allocates nothing).
+struct AreaText {
+  size_t record;
+  std::u16string text;
+};
+std::vector<AreaText> ReadStringArea(const ProfileImage& image, const uint8_t* area, size_t size);
+void ReplaceTexts(ProfileSet& set, std::vector<AreaText>& texts);
 
 }  // namespace keyvane

@@ -144,26 +144,33 @@ bool LoadFile(const std::string& path, ProfileSet& target) {
 
 bool LoadProfileBytes(std::string_view bytes, ProfileSet& target) {
   if (bytes.size() < kImageSize) return false;
-  ProfileSet loaded;
+  // Everything that can fail (a check, an allocation) is done aside; the target then takes the
+  // pieces by swaps and moves, so a failed load leaves it as it was.
+  std::unique_ptr<ProfileImage> image;
+  std::vector<MacroRecord> macros;
+  std::vector<AreaText> texts;
   try {
-    loaded.image = std::make_unique<ProfileImage>();
-    std::memcpy(loaded.image.get(), bytes.data(), kImageSize);
-    const ProfileImageHeader& header = loaded.image->header;
+    image = std::make_unique<ProfileImage>();
+    std::memcpy(image.get(), bytes.data(), kImageSize);
+    const ProfileImageHeader& header = image->header;
     if (header.macroCount > kMaxMacros || bytes.size() < DescribedSize(header)) return false;
 
-    loaded.macros.resize(header.macroCount);
-    const size_t macroBytes = loaded.macros.size() * sizeof(MacroRecord);
-    if (macroBytes != 0) std::memcpy(loaded.macros.data(), bytes.data() + kImageSize, macroBytes);
-    for (MacroRecord& macro : loaded.macros) {
+    macros.resize(header.macroCount);
+    const size_t macroBytes = macros.size() * sizeof(MacroRecord);
+    if (macroBytes != 0) std::memcpy(macros.data(), bytes.data() + kImageSize, macroBytes);
+    for (MacroRecord& macro : macros) {
       if (macro.actionCount > kMaxMacroActions) return false;
       macro.name[kMacroNameUnits - 1] = u'\0';
     }
     const auto* strings = reinterpret_cast<const uint8_t*>(bytes.data()) + kImageSize + macroBytes;
-    LoadStringArea(loaded, strings, header.stringBytes);
+    texts = ReadStringArea(*image, strings, header.stringBytes);
+    if (target.strings.size() != kStringSlotCount) target.strings.resize(kStringSlotCount);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  target.SwapContents(loaded);
+  std::swap(target.image, image);
+  std::swap(target.macros, macros);
+  ReplaceTexts(target, texts);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ini_document.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/file_replace.h"
 #include "platform/outside_file.h"
@@ -11,13 +12,17 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
-constexpr std::string_view kBlanks = " \t";
+// As IniDocument::LineEnding numbers them.
+constexpr std::string_view kLineEndings[] = {"", "\n", "\r\n", "\r"};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return text.substr(text.size());  // empty, still inside `text`
-  const auto last = text.find_last_not_of(kBlanks);
-  return text.substr(first, last - first + 1);
+  std::size_t first = 0;
+  std::size_t end = text.size();
+  while (first < end && IsBlank(text[first])) ++first;
+  while (end > first && IsBlank(text[end - 1])) --end;
+  return std::string_view(text.data() + first, end - first);  // an empty result stays inside `text`
 }
 
 bool IsQuoted(std::string_view text) {
@@ -25,24 +30,38 @@ bool IsQuoted(std::string_view text) {
          text.back() == text.front();
 }
 
-char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Names compare without regard to ASCII case, byte by byte otherwise; no lower-case copies are made.
-int CompareIgnoringCase(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(LowerChar(a[i]));
-    const auto y = static_cast<unsigned char>(LowerChar(b[i]));
-    if (x != y) return x < y ? -1 : 1;
+// ASCII letters folded to lower case by table: names are hashed and compared a byte at a time, and a
+// lookup costs no branch per byte.
+struct LowerTable {
+  constexpr LowerTable() : bytes() {
+    for (int c = 0; c < 256; ++c) bytes[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  unsigned char bytes[256];
+};
+constexpr LowerTable kLower;
+
+unsigned char LowerByte(char c) { return kLower.bytes[static_cast<unsigned char>(c)]; }
+
+// Names match without regard to ASCII case, byte by byte otherwise; no lower-case copies are made.
+// Most names are looked up as spelled in the file, so equal bytes answer at once.
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a == b) return true;
+  unsigned char differ = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) differ |= LowerByte(a[i]) ^ LowerByte(b[i]);
+  return differ == 0;
 }
 
 // A hash of a name as it compares: lookups compare numbers and look at the text only on a match.
 std::uint64_t NameHash(std::string_view name) {
   std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
-  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(LowerChar(c))) * 0x100000001b3ull;
+  for (const char c : name) hash = (hash ^ LowerByte(c)) * 0x100000001b3ull;
   return hash;
+}
+
+// One number for a key of a section: the index is ordered by it alone.
+std::uint64_t KeyHash(std::uint64_t sectionHash, std::uint64_t keyHash) {
+  return (sectionHash ^ (sectionHash >> 29)) * 0x9e3779b97f4a7c15ull ^ keyHash;
 }
 
 // Where `part` (a view into `whole`) starts in it.
@@ -50,12 +69,25 @@ std::uint32_t OffsetIn(std::string_view whole, std::string_view part) {
   return static_cast<std::uint32_t>(part.data() - whole.data());
 }
 
+bool IsUtf8(std::string_view text) {
+  // Plain ASCII, most of every file, is passed over eight bytes at a time.
+  std::size_t pos = 0;
+  for (std::uint64_t word = 0; pos + sizeof word <= text.size(); pos += sizeof word) {
+    std::memcpy(&word, text.data() + pos, sizeof word);
+    if ((word & 0x8080808080808080ull) != 0) break;
+  }
+  while (pos < text.size()) {
+    const std::size_t length = Utf8CharLength(text, pos);
+    if (length == 0) return false;
+    pos += length;
+  }
+  return true;
+}
+
 // Values from a hand-edited file may hold bytes that are not UTF-8 (an ANSI file saved by an old
 // editor); they are handed on with each broken byte replaced, never as invalid text.
 std::string ValidUtf8(std::string_view text) {
-  const bool ascii = std::all_of(text.begin(), text.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  return ascii ? std::string(text) : Utf16ToUtf8(Utf8ToUtf16(text));
+  return IsUtf8(text) ? std::string(text) : Utf16ToUtf8(Utf8ToUtf16(text));
 }
 
 bool HoldsLineBreak(std::string_view text) {
@@ -66,28 +98,35 @@ bool HoldsLineBreak(std::string_view text) {
 
 IniDocument IniDocument::FromBytes(std::string_view fileBytes) {
   IniDocument doc;
-  std::string text;
   if (fileBytes.substr(0, 2) == kUtf16LeBom) {
     doc.encoding_ = IniEncoding::kUtf16LeBom;
-    text = Utf16ToUtf8(Utf16LeBytesToUnits(fileBytes.substr(2)));
+    doc.text_ = Utf16ToUtf8(Utf16LeBytesToUnits(fileBytes.substr(2)));
   } else if (fileBytes.substr(0, 3) == kUtf8Bom) {
     doc.encoding_ = IniEncoding::kUtf8Bom;
-    text = std::string(fileBytes.substr(3));
+    doc.text_ = std::string(fileBytes.substr(3));
   } else {
-    text = std::string(fileBytes);
+    doc.text_ = std::string(fileBytes);
   }
+  const std::string_view text = doc.text_;
 
+  // The next CR and the next LF are each looked for once, not again at every line.
+  std::size_t nextCr = text.find('\r');
+  std::size_t nextLf = text.find('\n');
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const auto end = text.find_first_of("\r\n", pos);
-    if (end == std::string::npos) {
-      doc.lines_.push_back({text.substr(pos), ""});
+    if (nextCr < pos) nextCr = text.find('\r', pos);
+    if (nextLf < pos) nextLf = text.find('\n', pos);
+    const std::size_t end = std::min(nextCr, nextLf);
+    if (end == std::string_view::npos) {
+      doc.lines_.push_back({pos, text.size() - pos, LineEnding::kNone});
       break;
     }
     const std::size_t endingSize = text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
-    doc.lines_.push_back({text.substr(pos, end - pos), text.substr(end, endingSize)});
+    const LineEnding ending = endingSize == 2 ? LineEnding::kCrLf : text[end] == '\n' ? LineEnding::kLf : LineEnding::kCr;
+    doc.lines_.push_back({pos, end - pos, ending});
     pos = end + endingSize;
   }
+  for (const Line& line : doc.lines_) doc.liveText_ += line.length;
   doc.Reindex();
   return doc;
 }
@@ -103,13 +142,30 @@ IniDocument IniDocument::Load(const std::string& path, IniFileState* state) {
   return FromBytes(bytes);
 }
 
+// Reads a key line: where its key and value stand in it (the value trimmed and unquoted). False
+// for a line without '=' or with an empty name; the caller has ruled out blanks, comments and
+// section headers.
+bool IniDocument::ReadKeyLine(std::size_t index, Entry& entry) const {
+  const std::string_view text = TextOf(index);
+  const std::string_view line = Trim(text);
+  const auto equals = line.find('=');
+  if (equals == std::string_view::npos) return false;
+  const std::string_view key = Trim(line.substr(0, equals));
+  if (key.empty()) return false;
+  std::string_view value = Trim(line.substr(equals + 1));
+  if (IsQuoted(value)) value = value.substr(1, value.size() - 2);
+  entry = {index, OffsetIn(text, key), static_cast<std::uint32_t>(key.size()), OffsetIn(text, value),
+           static_cast<std::uint32_t>(value.size()), NameHash(key)};
+  return true;
+}
+
 void IniDocument::Reindex() {
   sections_.clear();
-  std::vector<Entry> keyLines;           // every key line in file order, repeats included
-  std::vector<std::uint32_t> sectionOf;  // the section of each
+  // Sized for the lines at hand (most are key lines), within bounds: a file of a million blank
+  // lines does not make a table of a million slots.
+  ResizeKeyTable(std::min<std::size_t>(lines_.size(), 4096));
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const std::string_view text = lines_[i].text;
-    const std::string_view line = Trim(text);
+    const std::string_view line = Trim(TextOf(i));
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
       if (!sections_.empty()) sections_.back().endLine = i;
@@ -119,51 +175,10 @@ void IniDocument::Reindex() {
       sections_.push_back({std::string(name), NameHash(name), i, lines_.size(), {}});
       continue;
     }
-    const auto equals = line.find('=');
-    // Lines before the first section header and lines without '=' hold no key.
-    if (sections_.empty() || equals == std::string_view::npos) continue;
-    const std::string_view key = Trim(line.substr(0, equals));
-    if (key.empty()) continue;
-    std::string_view value = Trim(line.substr(equals + 1));
-    if (IsQuoted(value)) value = value.substr(1, value.size() - 2);
-    keyLines.push_back({i, OffsetIn(text, key), static_cast<std::uint32_t>(key.size()), OffsetIn(text, value),
-                        static_cast<std::uint32_t>(value.size()), NameHash(key)});
-    sectionOf.push_back(static_cast<std::uint32_t>(sections_.size() - 1));
-  }
-
-  // Every key line ordered by section name, key, section and file order: among equal names the
-  // section first in the file comes first, and in it the key's first line.
-  std::vector<KeyRef> refs(keyLines.size());
-  for (std::uint32_t n = 0; n < refs.size(); ++n) {
-    refs[n] = {sections_[sectionOf[n]].nameHash, keyLines[n].keyHash, sectionOf[n], n};
-  }
-  std::sort(refs.begin(), refs.end(), [](const KeyRef& a, const KeyRef& b) {
-    if (a.sectionHash != b.sectionHash) return a.sectionHash < b.sectionHash;
-    if (a.keyHash != b.keyHash) return a.keyHash < b.keyHash;
-    return a.section != b.section ? a.section < b.section : a.entry < b.entry;
-  });
-  // A section keeps the first line of each of its keys.
-  std::vector<bool> kept(keyLines.size(), false);
-  for (std::size_t r = 0; r < refs.size(); ++r) {
-    const KeyRef& ref = refs[r];
-    bool first = true;
-    for (std::size_t q = r; first && q > 0 && refs[q - 1].keyHash == ref.keyHash && refs[q - 1].section == ref.section;
-         --q) {
-      first = !kept[refs[q - 1].entry] ||
-              CompareIgnoringCase(KeyOf(keyLines[refs[q - 1].entry]), KeyOf(keyLines[ref.entry])) != 0;
-    }
-    kept[ref.entry] = first;
-  }
-  std::vector<std::uint32_t> entryOf(keyLines.size(), 0);
-  for (std::uint32_t n = 0; n < keyLines.size(); ++n) {
-    if (!kept[n]) continue;
-    std::vector<Entry>& entries = sections_[sectionOf[n]].entries;
-    entryOf[n] = static_cast<std::uint32_t>(entries.size());
-    entries.push_back(keyLines[n]);
-  }
-  keysByName_.clear();
-  for (const KeyRef& ref : refs) {
-    if (kept[ref.entry]) keysByName_.push_back({ref.sectionHash, ref.keyHash, ref.section, entryOf[ref.entry]});
+    // Lines before the first section header hold no key.
+    Entry entry;
+    if (sections_.empty() || !ReadKeyLine(i, entry)) continue;
+    (void)IndexKey(sections_.size() - 1, entry);
   }
 
   sectionsByName_.resize(sections_.size());
@@ -171,6 +186,50 @@ void IniDocument::Reindex() {
   std::sort(sectionsByName_.begin(), sectionsByName_.end(), [&](std::uint32_t a, std::uint32_t b) {
     return sections_[a].nameHash != sections_[b].nameHash ? sections_[a].nameHash < sections_[b].nameHash : a < b;
   });
+}
+
+// The key index is a hash table with linear probing. Keys enter it in file order (a rebuild takes
+// them section by section, each section's keys in order), so along a probe the keys of one hash
+// stand in file order: a lookup meets a name's first section first.
+std::size_t IniDocument::SlotOf(std::uint64_t hash) const {
+  return static_cast<std::size_t>((hash ^ (hash >> 32)) & (keysByName_.size() - 1));
+}
+
+void IniDocument::ResizeKeyTable(std::size_t keys) {
+  std::size_t slots = 16;
+  while (slots < 2 * keys) slots *= 2;
+  keysByName_.assign(slots, KeyRef{0, kNoKey, 0});
+  indexedKeys_ = 0;
+  for (std::uint32_t s = 0; s < sections_.size(); ++s) {
+    const std::vector<Entry>& entries = sections_[s].entries;
+    for (std::uint32_t e = 0; e < entries.size(); ++e) {
+      const std::uint64_t hash = KeyHash(sections_[s].nameHash, entries[e].keyHash);
+      std::size_t slot = SlotOf(hash);
+      while (keysByName_[slot].section != kNoKey) slot = (slot + 1) & (keysByName_.size() - 1);
+      keysByName_[slot] = {hash, s, e};
+      ++indexedKeys_;
+    }
+  }
+}
+
+// Adds a key line as the last key of a section, unless the section has a line of that key already
+// (a key's first line is the one read). True when it was added.
+bool IniDocument::IndexKey(std::size_t sectionIndex, const Entry& entry) {
+  if (2 * (indexedKeys_ + 1) > keysByName_.size()) ResizeKeyTable(indexedKeys_ + 1);
+  Section& section = sections_[sectionIndex];
+  const std::uint64_t hash = KeyHash(section.nameHash, entry.keyHash);
+  const std::string_view key = KeyOf(entry);
+  std::size_t slot = SlotOf(hash);
+  for (; keysByName_[slot].section != kNoKey; slot = (slot + 1) & (keysByName_.size() - 1)) {
+    const KeyRef& ref = keysByName_[slot];
+    if (ref.hash == hash && ref.section == sectionIndex && EqualIgnoringCase(KeyOf(section.entries[ref.entry]), key)) {
+      return false;
+    }
+  }
+  keysByName_[slot] = {hash, static_cast<std::uint32_t>(sectionIndex), static_cast<std::uint32_t>(section.entries.size())};
+  ++indexedKeys_;
+  section.entries.push_back(entry);
+  return true;
 }
 
 // Calls `visit` with each section of that name, in file order, until it returns true; the one it
@@ -183,31 +242,40 @@ const IniDocument::Section* IniDocument::FindSectionNamed(std::string_view name,
                              [&](std::uint32_t i, std::uint64_t h) { return sections_[i].nameHash < h; });
   for (; at != sectionsByName_.end() && sections_[*at].nameHash == hash; ++at) {
     const Section& section = sections_[*at];
-    if (CompareIgnoringCase(section.name, name) == 0 && visit(section)) return &section;
+    if (EqualIgnoringCase(section.name, name) && visit(section)) return &section;
   }
   return nullptr;
 }
 
+std::string_view IniDocument::TextOf(std::size_t line) const {
+  return std::string_view(text_.data() + lines_[line].at, lines_[line].length);
+}
+
 std::string_view IniDocument::KeyOf(const Entry& entry) const {
-  return std::string_view(lines_[entry.line].text).substr(entry.keyAt, entry.keyLength);
+  return std::string_view(TextOf(entry.line).data() + entry.keyAt, entry.keyLength);
 }
 
 std::string_view IniDocument::ValueOf(const Entry& entry) const {
-  return std::string_view(lines_[entry.line].text).substr(entry.valueAt, entry.valueLength);
+  return std::string_view(TextOf(entry.line).data() + entry.valueAt, entry.valueLength);
 }
 
 // A name can occur in several sections of a hand-edited file: the first one holding the key wins.
+IniDocument::Entry* IniDocument::Find(std::string_view section, std::string_view key) {
+  return const_cast<Entry*>(static_cast<const IniDocument&>(*this).Find(section, key));
+}
+
 const IniDocument::Entry* IniDocument::Find(std::string_view section, std::string_view key) const {
+  if (keysByName_.empty()) return nullptr;
   section = Trim(section);
   key = Trim(key);
-  const KeyRef wanted{NameHash(section), NameHash(key), 0, 0};
-  auto at = std::lower_bound(keysByName_.begin(), keysByName_.end(), wanted, [](const KeyRef& a, const KeyRef& b) {
-    return a.sectionHash != b.sectionHash ? a.sectionHash < b.sectionHash : a.keyHash < b.keyHash;
-  });
-  for (; at != keysByName_.end() && at->sectionHash == wanted.sectionHash && at->keyHash == wanted.keyHash; ++at) {
-    const Section& s = sections_[at->section];
-    const Entry& entry = s.entries[at->entry];
-    if (CompareIgnoringCase(s.name, section) == 0 && CompareIgnoringCase(KeyOf(entry), key) == 0) return &entry;
+  const std::uint64_t hash = KeyHash(NameHash(section), NameHash(key));
+  for (std::size_t slot = SlotOf(hash); keysByName_[slot].section != kNoKey;
+       slot = (slot + 1) & (keysByName_.size() - 1)) {
+    const KeyRef& ref = keysByName_[slot];
+    if (ref.hash != hash) continue;
+    const Section& s = sections_[ref.section];
+    const Entry& entry = s.entries[ref.entry];
+    if (EqualIgnoringCase(s.name, section) && EqualIgnoringCase(KeyOf(entry), key)) return &entry;
   }
   return nullptr;
 }
@@ -222,22 +290,42 @@ std::string IniDocument::GetString(std::string_view section, std::string_view ke
                                    std::string_view defaultValue, std::size_t capacity) const {
   if (capacity == 0) return {};
   const Entry* entry = Find(section, key);
-  const std::string value = ValidUtf8(entry ? ValueOf(*entry) : defaultValue);
-  return std::string(CutToUtf16Units(value, capacity - 1));
+  const std::string_view value = entry ? ValueOf(*entry) : defaultValue;
+  if (IsUtf8(value)) return std::string(CutToUtf16Units(value, capacity - 1));
+  return std::string(CutToUtf16Units(ValidUtf8(value), capacity - 1));
 }
 
-std::string IniDocument::NewLineEnding() const {
+IniDocument::LineEnding IniDocument::NewLineEnding() const {
   for (const Line& line : lines_) {
-    if (!line.ending.empty()) return line.ending;
+    if (line.ending != LineEnding::kNone) return line.ending;
   }
-  return "\n";
+  return LineEnding::kLf;
 }
 
-void IniDocument::InsertLine(std::size_t before, std::string text) {
-  const std::string ending = NewLineEnding();
-  if (before > 0 && lines_[before - 1].ending.empty()) lines_[before - 1].ending = ending;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(before),
-                Line{std::move(text), ending});
+// Changed lines leave their old text behind in text_; once that is most of it, the lines are
+// copied together again, so a document kept and changed for long does not grow without end.
+void IniDocument::AppendLineText(Line& line, std::string_view text) {
+  line.at = text_.size();
+  line.length = text.size();
+  text_ += text;
+  liveText_ += text.size();
+  if (text_.size() <= 2 * liveText_ + 4096) return;
+  std::string compact;
+  compact.reserve(liveText_);
+  for (Line& kept : lines_) {
+    const std::string_view keptText(text_.data() + kept.at, kept.length);
+    kept.at = compact.size();
+    compact += keptText;
+  }
+  text_ = std::move(compact);
+  liveText_ = text_.size();
+}
+
+void IniDocument::InsertLine(std::size_t before, const std::string& text) {
+  const LineEnding ending = NewLineEnding();
+  if (before > 0 && lines_[before - 1].ending == LineEnding::kNone) lines_[before - 1].ending = ending;
+  Line& line = *lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(before), Line{0, 0, ending});
+  AppendLineText(line, text);
 }
 
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -252,33 +340,102 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
   std::string stored(value);
   if (Trim(value).size() != value.size() || IsQuoted(value)) stored = '"' + stored + '"';
 
-  if (const Entry* entry = Find(section, key)) {
-    // Keep everything up to the '=' (indentation, the key's spelling) and replace the value.
-    std::string& text = lines_[entry->line].text;
-    text = text.substr(0, text.find('=') + 1) + stored;
-    Reindex();
+  if (Entry* entry = Find(section, key)) {
+    // Keep everything up to the '=' (indentation, the key's spelling) and replace the value. The
+    // line stays the same key's line, so only where its value stands changes.
+    const std::string_view text = TextOf(entry->line);
+    const std::string changed = std::string(text.substr(0, text.find('=') + 1)) + stored;
+    liveText_ -= text.size();
+    AppendLineText(lines_[entry->line], changed);
+    (void)ReadKeyLine(entry->line, *entry);
     return true;
   }
   const Section* found = FindSectionNamed(section, [](const Section&) { return true; });
   if (found == nullptr) {
-    InsertLine(lines_.size(), "[" + std::string(section) + "]");
-    InsertLine(lines_.size(), std::string(key) + "=" + stored);
+    const std::size_t header = lines_.size();
+    InsertLine(header, "[" + std::string(section) + "]");
+    InsertLine(header + 1, std::string(key) + "=" + stored);
+    AddSectionToIndex(section, header);
+    AddKeyToIndex(sections_.size() - 1, header + 1);
   } else {
     // After the section's last non-blank line, so blank lines that separate it from the next
     // section stay where they are.
     std::size_t after = found->endLine;
-    while (after > found->headerLine + 1 && Trim(lines_[after - 1].text).empty()) --after;
+    while (after > found->headerLine + 1 && Trim(TextOf(after - 1)).empty()) --after;
+    const auto sectionIndex = static_cast<std::size_t>(found - sections_.data());
     InsertLine(after, std::string(key) + "=" + stored);
+    ShiftLinesFrom(after);
+    AddKeyToIndex(sectionIndex, after);
   }
-  Reindex();
   return true;
 }
 
-void IniDocument::Remove(std::string_view section, std::string_view key) {
-  while (const Entry* entry = Find(section, key)) {
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(entry->line));
-    Reindex();
+// A line was inserted at `line`: every line from there on, and the end of the section it went
+// into, moved down by one.
+void IniDocument::ShiftLinesFrom(std::size_t line) {
+  for (Section& section : sections_) {
+    if (section.headerLine >= line) ++section.headerLine;
+    if (section.endLine >= line) ++section.endLine;
+    for (Entry& entry : section.entries) {
+      if (entry.line >= line) ++entry.line;
+    }
   }
+}
+
+// A section header added as the last lines of the document: it goes after every section of the
+// same name, as the last in the file.
+void IniDocument::AddSectionToIndex(std::string_view name, std::size_t headerLine) {
+  const std::uint64_t hash = NameHash(name);
+  sections_.push_back({std::string(name), hash, headerLine, lines_.size(), {}});
+  const auto at = std::upper_bound(sectionsByName_.begin(), sectionsByName_.end(), hash,
+                                   [&](std::uint64_t h, std::uint32_t i) { return h < sections_[i].nameHash; });
+  sectionsByName_.insert(at, static_cast<std::uint32_t>(sections_.size() - 1));
+}
+
+// A key no section of that name held, added as the section's last key line: the index takes it
+// without being rebuilt.
+void IniDocument::AddKeyToIndex(std::size_t sectionIndex, std::size_t line) {
+  Entry entry{};
+  (void)ReadKeyLine(line, entry);
+  (void)IndexKey(sectionIndex, entry);
+}
+
+void IniDocument::Remove(std::string_view section, std::string_view key) {
+  key = Trim(key);
+  // Every line of the key goes, in every section of that name: the line read and the repeats
+  // behind it, which would otherwise be read in its place.
+  std::vector<std::size_t> gone;  // in file order: sections of one name are visited in file order
+  FindSectionNamed(section, [&](const Section& found) {
+    auto& s = sections_[static_cast<std::size_t>(&found - sections_.data())];
+    for (std::size_t line = s.headerLine + 1; line < s.endLine; ++line) {
+      const std::string_view text = Trim(TextOf(line));
+      Entry entry;
+      if (text.empty() || text.front() == ';' || text.front() == '#' || !ReadKeyLine(line, entry) ||
+          !EqualIgnoringCase(KeyOf(entry), key)) {
+        continue;
+      }
+      gone.push_back(line);
+    }
+    s.entries.erase(std::remove_if(s.entries.begin(), s.entries.end(),
+                                   [&](const Entry& entry) { return EqualIgnoringCase(KeyOf(entry), key); }),
+                    s.entries.end());
+    return false;
+  });
+  if (gone.empty()) return;
+  for (auto line = gone.rbegin(); line != gone.rend(); ++line) {
+    liveText_ -= lines_[*line].length;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*line));
+  }
+  // What stood after a removed line moved up by one for each removed before it.
+  const auto movedUp = [&](std::size_t line) {
+    return line - static_cast<std::size_t>(std::lower_bound(gone.begin(), gone.end(), line) - gone.begin());
+  };
+  for (Section& s : sections_) {
+    s.headerLine = movedUp(s.headerLine);
+    s.endLine = movedUp(s.endLine);
+    for (Entry& entry : s.entries) entry.line = movedUp(entry.line);
+  }
+  ResizeKeyTable(indexedKeys_);
 }
 
 std::vector<std::string> IniDocument::SectionNames() const {
@@ -298,7 +455,11 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
 
 std::string IniDocument::ToBytes() const {
   std::string text;
-  for (const Line& line : lines_) text += line.text + line.ending;
+  text.reserve(liveText_ + 2 * lines_.size());
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    text += TextOf(i);
+    text += kLineEndings[static_cast<int>(lines_[i].ending)];
+  }
   switch (encoding_) {
     case IniEncoding::kUtf8:
       return text;

@@ -68,9 +68,12 @@ class IniDocument {
   bool Save(const std::string& path, std::string* error = nullptr) const;
 
  private:
+  enum class LineEnding : std::uint8_t { kNone, kLf, kCrLf, kCr };  // kNone: a last line without one
+  // A line's text (UTF-8, without its ending) stands in text_: reading a file copies it once, and a
+  // changed or added line's text is appended there.
   struct Line {
-    std::string text;    // without its line ending (UTF-8)
-    std::string ending;  // "\r\n", "\n", "\r" or "" for a last line without one
+    std::size_t at, length;
+    LineEnding ending;
   };
   // A key line, by where its key and value stand in the line's text: the index copies no text.
   struct Entry {
@@ -86,25 +89,39 @@ class IniDocument {
     std::size_t endLine;     // one past its last line
     std::vector<Entry> entries;  // the first line of each key, file order
   };
-  // One key of one section, for lookups by name.
+  // One key of one section, for lookups by name; a slot of the key table.
   struct KeyRef {
-    std::uint64_t sectionHash, keyHash;
+    std::uint64_t hash;  // of the section's name and the key, without regard to case
     std::uint32_t section, entry;
   };
+  static constexpr std::uint32_t kNoKey = 0xFFFFFFFFu;  // the section of an empty slot
 
   void Reindex();
+  std::size_t SlotOf(std::uint64_t hash) const;
+  void ResizeKeyTable(std::size_t keys);
+  bool IndexKey(std::size_t sectionIndex, const Entry& entry);
+  void ShiftLinesFrom(std::size_t line);
+  void AddSectionToIndex(std::string_view name, std::size_t headerLine);
+  void AddKeyToIndex(std::size_t sectionIndex, std::size_t line);
+  bool ReadKeyLine(std::size_t index, Entry& entry) const;
   std::string_view KeyOf(const Entry& entry) const;
   std::string_view ValueOf(const Entry& entry) const;
   const Entry* Find(std::string_view section, std::string_view key) const;
+  Entry* Find(std::string_view section, std::string_view key);
   template <typename Visit>
   const Section* FindSectionNamed(std::string_view name, Visit visit) const;
-  void InsertLine(std::size_t before, std::string text);
-  std::string NewLineEnding() const;
+  void AppendLineText(Line& line, std::string_view text);
+  void InsertLine(std::size_t before, const std::string& text);
+  LineEnding NewLineEnding() const;
+  std::string_view TextOf(std::size_t line) const;
 
+  std::string text_;
+  std::size_t liveText_ = 0;  // bytes of text_ that lines still use
   std::vector<Line> lines_;
   std::vector<Section> sections_;
   std::vector<std::uint32_t> sectionsByName_;  // indexes into sections_, ordered by name hash
-  std::vector<KeyRef> keysByName_;             // every key, ordered by section and key hash
+  std::vector<KeyRef> keysByName_;             // the key table: a power of two of slots, at most half used
+  std::size_t indexedKeys_ = 0;
   IniEncoding encoding_ = IniEncoding::kUtf8;
 };
 

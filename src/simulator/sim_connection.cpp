@@ -158,6 +158,11 @@ class SimConnection : public HidConnection {
     DeviceCommand request;
     std::memcpy(request.bytes.data(), buffer, kCommandReportSize);
     const uint64_t number = ++core.requestCount;
+    const SimClock::time_point now = SimClock::now();
+    if (request.Command() == kCmdEndWrite && core.groups.open && now - core.lastRequestAt < kSimSettleTime) {
+      ++core.groups.hurriedEnds;
+    }
+    core.lastRequestAt = now;
 
     SimTraceEntry sent;
     sent.direction = SimDirection::ToKeyboard;

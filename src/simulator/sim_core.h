@@ -81,6 +81,7 @@ struct SimCore {
   bool failEnumeration = false;
   SimFaults faults;
   uint64_t requestCount = 0;
+  SimClock::time_point lastRequestAt{};  // when the latest request was taken
   std::deque<SimTraceEntry> trace;
   size_t traceLimit = 65536;
   SimTraceCallback traceCallback;

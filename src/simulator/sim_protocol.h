@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "device/device_command.h"
@@ -16,7 +17,13 @@ struct SimWriteGroups {
   uint64_t completed = 0;
   // Write commands that arrived outside a group (the keyboard still applies them).
   uint64_t writesOutside = 0;
+  // Groups ended sooner than the keyboard's settling time after the request before the end (it
+  // still ends them, but the written data may not have settled).
+  uint64_t hurriedEnds = 0;
 };
+
+// The time a keyboard needs after the last request of a write group before the group's end.
+constexpr auto kSimSettleTime = std::chrono::milliseconds(10);
 
 // The keyboard's side of one request: applies it to `memory` and builds the answer. A request with
 // a bad checksum, an unknown command, a length above 56 or a range outside the addressed space is

@@ -276,6 +276,29 @@ TEST_F(KeyboardSide, ChecksumIsTheSumOfBytesThreeToSixtyThree) {
   }
 }
 
+// A keyboard needs its settling time between a group's last request and its end: the end sent at
+// once is counted as hurried; the utility's end of a group, which pauses first, never is, however
+// quickly the keyboard answers.
+TEST_F(KeyboardSide, CountsGroupsEndedBeforeTheirDataSettled) {
+  const uint8_t colour[3] = {1, 2, 3};
+  DeviceCommand end = DeviceCommand::Request(kCmdEndWrite, 0, 0);
+  end.Seal();
+  ASSERT_EQ(BeginWrite(sim.link), DeviceResult::kOk);
+  ASSERT_EQ(WriteBlock(sim.link, 3, 47, colour), DeviceResult::kOk);
+  ASSERT_EQ(RawStatus(end), kSimStatusAccepted);
+  EXPECT_EQ(sim.keyboard.WriteGroups().hurriedEnds, 1u);
+  ASSERT_EQ(RawStatus(end), kSimStatusAccepted);  // no group open: nothing to hurry
+  EXPECT_EQ(sim.keyboard.WriteGroups().hurriedEnds, 1u);
+
+  for (int group = 0; group < 5; ++group) {
+    ASSERT_EQ(BeginWrite(sim.link), DeviceResult::kOk);
+    ASSERT_EQ(WriteBlock(sim.link, 3, 47, colour), DeviceResult::kOk);
+    ASSERT_EQ(EndWrite(sim.link), DeviceResult::kOk);
+  }
+  EXPECT_EQ(sim.keyboard.WriteGroups().completed, 6u);
+  EXPECT_EQ(sim.keyboard.WriteGroups().hurriedEnds, 1u);
+}
+
 TEST_F(KeyboardSide, AnswersCarryDataAndAValidChecksum) {
   DeviceCommand request = DeviceCommand::Request(kCmdReadBlock, 56, 84);
   request.Seal();

@@ -59,6 +59,7 @@ TEST_P(DownloadTest, ActiveProfileOnlyWithItsMacros) {
   EXPECT_EQ(KeyboardArea(area.size()), area);
   EXPECT_EQ(Sim().WriteGroups().completed, 1u);
   EXPECT_EQ(Sim().WriteGroups().writesOutside, 0u);
+  EXPECT_EQ(Sim().WriteGroups().hurriedEnds, 0u);
   EXPECT_TRUE(prompt.messages.empty());
   // The download set is a private copy with a fresh header.
   ASSERT_TRUE(download.image);

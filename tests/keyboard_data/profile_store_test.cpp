@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "keyboard_data/file_writer.h"
@@ -181,6 +182,52 @@ TEST_F(ProfileStoreTest, SaveValidateLoadRoundTrip) {
   }
 }
 
+// Loading into a set that holds texts of its own: a good file replaces every one of them, and a file
+// that fails to load leaves image, macros and texts exactly as they were.
+TEST_F(ProfileStoreTest, LoadReplacesEveryTextOrLeavesTheSetUntouched) {
+  ProfileSet rich;
+  FillRichSet(rich);
+  std::string richFile;
+  ASSERT_TRUE(ProfileFileBytes(rich, richFile));
+  ProfileSet other;
+  other.image = CreateDefaultImage();
+  SetAssignment(other, 1, 0x30, AssignmentKind::kTextBlock, 0, 0, "only here");
+  std::string otherFile;
+  ASSERT_TRUE(ProfileFileBytes(other, otherFile));
+
+  ProfileSet set;
+  ASSERT_TRUE(LoadProfileBytes(richFile, set));
+  ASSERT_TRUE(LoadProfileBytes(otherFile, set));
+  EXPECT_EQ(SlotText(set, RecordIndex(1, 0x30)), "only here");
+  EXPECT_EQ(SlotText(set, RecordIndex(0, 0x20)), "");
+  EXPECT_EQ(SlotText(set, RecordIndex(3, 0x21)), "");
+  EXPECT_EQ(set.stringBytes, other.stringBytes);
+  EXPECT_EQ(set.MacroCount(), 0u);
+  std::string saved;
+  ASSERT_TRUE(ProfileFileBytes(set, saved));
+  EXPECT_EQ(saved, otherFile);
+
+  ASSERT_TRUE(LoadProfileBytes(richFile, set));
+  std::string tooManyActions = richFile;
+  const uint16_t actions = kMaxMacroActions + 1;
+  std::memcpy(&tooManyActions[kImageSize + offsetof(MacroRecord, actionCount)], &actions, sizeof actions);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } broken[] = {
+      {"shorter than an image", richFile.substr(0, kImageSize - 1)},
+      {"shorter than its header says", richFile.substr(0, richFile.size() - 1)},
+      {"a macro with too many actions", tooManyActions},
+  };
+  for (const auto& file : broken) {
+    EXPECT_FALSE(LoadProfileBytes(file.bytes, set)) << file.name;
+    std::string after;
+    ASSERT_TRUE(ProfileFileBytes(set, after));
+    EXPECT_EQ(after, richFile) << file.name;
+    EXPECT_EQ(SlotText(set, RecordIndex(3, 0x21)), "/usr/bin/true") << file.name;
+  }
+}
+
 TEST_F(ProfileStoreTest, OneShortTextMakesAFileOfImagePlusEightBytes) {
   ProfileSet working;
   working.image = CreateDefaultImage();
@@ -222,6 +269,39 @@ TEST_F(ProfileStoreTest, LongTextsLoadWholeAndSaveBackByteForByte) {
   const std::string saved = folder.File("saved.fwc");
   ASSERT_TRUE(SaveWorkingAs(loaded, true, saved, writer));
   EXPECT_EQ(ReadBytes(saved), bytes);
+}
+
+// A text record whose offset lies outside its file's area has no text. Saved, its records that share
+// one text get copies each, so the area grows past that old offset: the record must not then read
+// part of another record's text as its own (a program path it never had).
+TEST_F(ProfileStoreTest, ARecordWithoutATextKeepsNoneThroughASave) {
+  const std::u16string text = u"abcdefghijklmnop";
+  auto image = CreateDefaultImage();
+  const auto kind = static_cast<uint16_t>(AssignmentKind::kProgramLaunch);
+  image->records[RecordIndex(0, 0x1E)] = KeyAssignment{kind, 0, 0, 0, 0};
+  image->records[RecordIndex(0, 0x1F)] = KeyAssignment{kind, 0, 0, 0, 0};   // shares the first text
+  image->records[RecordIndex(0, 0x20)] = KeyAssignment{kind, 0, 40, 0, 0};  // past the 34-byte area
+  std::vector<uint8_t> area;
+  for (char16_t unit : text) area.insert(area.end(), {static_cast<uint8_t>(unit), 0});
+  area.insert(area.end(), {0, 0});
+  WriteImageHeader(*image, 0, static_cast<uint32_t>(area.size()), 0);
+  std::string bytes(kImageSize, '\0');
+  std::memcpy(bytes.data(), image.get(), kImageSize);
+  bytes.append(area.begin(), area.end());
+
+  ProfileSet set;
+  ASSERT_TRUE(LoadProfileBytes(bytes, set));
+  EXPECT_EQ(SlotText(set, RecordIndex(0, 0x20)), "");
+  std::string saved;
+  ASSERT_TRUE(ProfileFileBytes(set, saved));
+  ProfileSet again;
+  ASSERT_TRUE(LoadProfileBytes(saved, again));
+  EXPECT_EQ(SlotText(again, RecordIndex(0, 0x1E)), "abcdefghijklmnop");
+  EXPECT_EQ(SlotText(again, RecordIndex(0, 0x1F)), "abcdefghijklmnop");
+  EXPECT_EQ(SlotText(again, RecordIndex(0, 0x20)), "");
+  std::string savedAgain;
+  ASSERT_TRUE(ProfileFileBytes(again, savedAgain));
+  EXPECT_TRUE(savedAgain == saved);  // byte for byte
 }
 
 TEST_F(ProfileStoreTest, RecordsSharingALongTextGetWholeCopiesOnlyAsFarAsTheAreaGoes) {

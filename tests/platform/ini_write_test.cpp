@@ -101,6 +101,70 @@ TEST(IniWrite, ValuesReadBackExactlyAsWritten) {
   }
 }
 
+// A change is read back from the same document at once, not only once it is written out and read
+// again; a repeated key keeps its first line, and the keys around the changed line keep theirs.
+TEST(IniWrite, AChangedValueReadsBackAtOnceFromTheSameDocument) {
+  IniDocument doc = IniDocument::FromBytes(
+      "[S]\n  Indented Key  =  old value  \nTwice=first\nTwice=second\nAfter=kept\n[s]\nLater=too\n");
+  for (const std::string value : {"", "a much longer value than before", "  padded  ", "\"quoted\"", "x"}) {
+    ASSERT_TRUE(doc.Set("s", "indented key", value)) << value;
+    ASSERT_TRUE(doc.Set("S", "TWICE", value + "!")) << value;
+    for (const IniDocument& read : {doc, IniDocument::FromBytes(doc.ToBytes())}) {
+      EXPECT_EQ(read.Get("S", "Indented Key"), value);
+      EXPECT_EQ(read.Get("S", "Twice"), value + "!");
+      EXPECT_EQ(read.Get("S", "After"), "kept");
+      EXPECT_EQ(read.Get("S", "Later"), "too");
+      EXPECT_EQ(read.KeyNames("S"), (std::vector<std::string>{"Indented Key", "Twice", "After", "Later"}));
+    }
+  }
+  EXPECT_EQ(doc.ToBytes(), "[S]\n  Indented Key  =x\nTwice=x!\nTwice=second\nAfter=kept\n[s]\nLater=too\n");
+}
+
+// Keys and sections added in the middle and at the end are found in the same document at once, and
+// so are the keys whose lines moved down to make room.
+TEST(IniWrite, AddedKeysAndTheKeysAfterThemReadBackAtOnce) {
+  IniDocument doc = IniDocument::FromBytes("[A]\nx=1\n\n[B]\ny=2\n[a]\nq=9");
+  ASSERT_TRUE(doc.Set("a", "z", "3"));
+  ASSERT_TRUE(doc.Set("B", "w", "4"));
+  ASSERT_TRUE(doc.Set("C", "v", "5"));
+  ASSERT_TRUE(doc.Set("c", "u", "6"));
+  ASSERT_TRUE(doc.Set("b", "y", "changed"));
+  ASSERT_TRUE(doc.Set("A", "q", "first block wins"));
+  ASSERT_EQ(doc.ToBytes(), "[A]\nx=1\nz=3\n\n[B]\ny=changed\nw=4\n[a]\nq=first block wins\n[C]\nv=5\nu=6\n");
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {{"A", "x", "1"}, {"A", "z", "3"}, {"A", "q", "first block wins"}, {"B", "y", "changed"},
+               {"B", "w", "4"}, {"C", "v", "5"},  {"C", "u", "6"}};
+  for (const IniDocument& read : {doc, IniDocument::FromBytes(doc.ToBytes())}) {
+    for (const auto& c : cases) EXPECT_EQ(read.Get(c.section, c.key), c.value) << c.section << c.key;
+    EXPECT_EQ(read.KeyNames("a"), (std::vector<std::string>{"x", "z", "q"}));
+    EXPECT_EQ(read.KeyNames("C"), (std::vector<std::string>{"v", "u"}));
+    EXPECT_EQ(read.SectionNames(), (std::vector<std::string>{"A", "B", "a", "C"}));
+  }
+}
+
+// A document kept open and changed thousands of times (the settings of a running program) keeps
+// every line's text right, through every reuse of the memory its old values took.
+TEST(IniWrite, ManyChangesToOneDocumentKeepEveryLine) {
+  IniDocument doc = IniDocument::FromBytes("; kept comment\r\n[S]\r\nFirst=1\r\n");
+  const std::string padding(200, 'v');
+  for (int round = 0; round < 3000; ++round) {
+    ASSERT_TRUE(doc.Set("S", "K" + std::to_string(round % 5), std::to_string(round) + padding));
+    if (round % 7 == 0) doc.Remove("S", "K" + std::to_string((round + 3) % 5));
+  }
+  std::string expected = "; kept comment\r\n[S]\r\nFirst=1\r\n";
+  for (const IniDocument& read : {doc, IniDocument::FromBytes(doc.ToBytes())}) {
+    EXPECT_EQ(read.Get("S", "First"), "1");
+    for (int last = 2995; last < 3000; ++last) {
+      const std::string key = "K" + std::to_string(last % 5);
+      EXPECT_EQ(read.Get("S", key), std::to_string(last) + padding) << key;
+    }
+  }
+  EXPECT_EQ(doc.ToBytes().substr(0, expected.size()), expected);
+}
+
 TEST(IniWrite, NamesAndValuesAnIniLineCannotHoldAreRefused) {
   IniDocument doc = IniDocument::FromBytes("[S]\nK=v\n");
   const std::string before = doc.ToBytes();
@@ -118,6 +182,25 @@ TEST(IniWrite, RemoveDeletesEveryLineOfTheKey) {
   IniDocument doc = IniDocument::FromBytes("[S]\nK=1\nL=2\nk=3\n");
   doc.Remove("s", "K");
   EXPECT_EQ(doc.ToBytes(), "[S]\nL=2\n");
+}
+
+// In every section of the name, and nowhere else; the document finds the rest at once, and keys
+// added afterwards land where they belong.
+TEST(IniWrite, RemoveReachesEverySectionOfTheNameAndKeepsTheRestFound) {
+  IniDocument doc = IniDocument::FromBytes("k=0\n[S]\nK=1\nL=2\n; K=comment\n[T]\nK=x\n[s]\nk=3\nM=4\nK = 5\n");
+  doc.Remove(" s ", "K");
+  ASSERT_EQ(doc.ToBytes(), "k=0\n[S]\nL=2\n; K=comment\n[T]\nK=x\n[s]\nM=4\n");
+  ASSERT_TRUE(doc.Set("S", "N", "6"));
+  ASSERT_TRUE(doc.Set("s", "K", "7"));
+  ASSERT_EQ(doc.ToBytes(), "k=0\n[S]\nL=2\n; K=comment\nN=6\nK=7\n[T]\nK=x\n[s]\nM=4\n");
+  for (const IniDocument& read : {doc, IniDocument::FromBytes(doc.ToBytes())}) {
+    EXPECT_EQ(read.Get("S", "L"), "2");
+    EXPECT_EQ(read.Get("S", "M"), "4");
+    EXPECT_EQ(read.Get("S", "N"), "6");
+    EXPECT_EQ(read.Get("S", "K"), "7");
+    EXPECT_EQ(read.Get("T", "K"), "x");
+    EXPECT_EQ(read.KeyNames("S"), (std::vector<std::string>{"L", "N", "K", "M"}));
+  }
 }
 
 TEST(IniWrite, AFileThatCannotBeReadIsNotOverwritten) {
