@@ -204,28 +204,6 @@ bool WriteOutputFile(const std::string& path, std::string_view bytes, std::strin
   return ReplaceFileContents(FollowedLinks(path), bytes, error);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, bool* missing) {
-  if (missing) *missing = false;
-  FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) {
-    if (missing) *missing = errno == ENOENT || errno == ENOTDIR;
-    return false;
-  }
-  struct stat info {};
-  if (fstat(fd.Get(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-  bytes.clear();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = read(fd.Get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return true;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-}
-
 bool CreateFolders(const std::string& folder, std::string* error) {
   if (folder.empty()) return true;
   std::size_t pos = 0;

@@ -23,10 +23,6 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes,
 bool WriteOutputFile(const std::string& path, std::string_view bytes,
                      std::string* error = nullptr);
 
-// Reads a whole file. Returns false when it cannot be opened or read; missing tells whether it
-// simply does not exist.
-bool ReadWholeFile(const std::string& path, std::string& bytes, bool* missing = nullptr);
-
 // Creates the folder and all missing parents (permissions from the umask).
 bool CreateFolders(const std::string& folder, std::string* error = nullptr);
 

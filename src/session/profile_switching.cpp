@@ -6,22 +6,10 @@
 #include "keyboard_data/download.h"
 #include "keyboard_data/profile_store.h"
 #include "session/profile_editing.h"
+#include "session/profile_list.h"
 #include "shell/safe_format.h"
 
 namespace keyvane {
-
-namespace {
-
-// The file title the profile menu shows: the working file's name without folder and extension.
-std::string FileTitle(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.erase(dot);
-  return name;
-}
-
-}  // namespace
 
 DownloadRequest ProfileEditing::Request(bool allProfiles) {
   DownloadRequest request;
@@ -106,7 +94,8 @@ void ProfileEditing::RebuildProfileMenu(bool create) {
   menu.items.clear();
   menu.items.push_back({kProfileMenuDefaultItem, texts_.Get("DEFAULT_PROFILE_NAME"), false, false});
   menu.items.push_back({0, std::string(), true, false});
-  const std::string title = FileTitle(WorkingFile());
+  // Every profile's entry shows the working file's title: its name without folder and extension.
+  const std::string title = ProfileRow{WorkingFile()}.Name();
   for (int i = 0; i < kProfileCount; ++i) {
     menu.items.push_back({kProfileMenuFirstProfileItem + i, title, false, false});
   }
