@@ -213,6 +213,8 @@ TEST_F(ShippedLanguageFile, TextsKeepWhatTheProgramRelyOn) {
     EXPECT_EQ(doc_.Get(section, "MACRO_ACTION_RECORD_DELAY"), "RecordDelay");
     // Appended to the profile folder to suggest a file name.
     EXPECT_EQ(doc_.Get(section, "PROFILE_NEW").value_or("").substr(0, 1), "/");
+    // Follows a key's name in its tooltip ("A → Key(B)"): it must not run into the name.
+    EXPECT_EQ(doc_.Get(section, "KEY_PROMPT_SET").value_or("").substr(0, 1), " ");
     // Every text that is filled in keeps its one conversion, and no other text has one.
     for (const auto& k : kLoadedLanguageKeys) {
       const std::string text = doc_.Get(section, k.key).value_or("");
