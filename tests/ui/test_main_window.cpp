@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 #include <QSignalSpy>
@@ -496,6 +497,38 @@ class TestMainWindow : public QObject {
     QCOMPARE(ui.prompt.messages.size(), size_t{1});
     QCOMPARE(ui.prompt.messages[0], FormatWithText(ui.texts.Get("MAIN_PROMPT_EXPORT"), file));
     QVERIFY(ui.prompt.messages[0].find(file) != std::string::npos);
+  }
+
+  // A name typed without extension is saved as a profile file, and an existing profile file of
+  // that name is replaced only when the user says so.
+  void anExportNamedWithoutExtensionBecomesAProfileFile() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    const std::string typed = ui.folder.path().toStdString() + "/mine";
+    const QString saved = QString::fromStdString(typed + ".fwc");
+    ui.prompt.files = {typed};
+    ui.window->ExportProfileFile();
+    QVERIFY(QFile::exists(saved));
+    QVERIFY(!QFile::exists(QString::fromStdString(typed)));
+    QVERIFY(ui.prompt.fileRequests.back().filter.find("(*.fwc)") != std::string::npos);
+    QVERIFY(ui.prompt.questions.empty());
+
+    QFile marker(saved);
+    QVERIFY(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    marker.write("kept");
+    marker.close();
+    ui.prompt.files = {typed};
+    ui.prompt.answers = {false};
+    ui.window->ExportProfileFile();
+    QCOMPARE(ui.prompt.questions.size(), size_t{1});
+    QCOMPARE(ui.prompt.questions[0], FormatWithText(ui.texts.Get("MAIN_PROMPT_EXPORT_REPLACE"), typed + ".fwc"));
+    QCOMPARE(QFileInfo(saved).size(), qint64{4});
+
+    ui.prompt.files = {typed};
+    ui.prompt.answers = {true};
+    ui.window->ExportProfileFile();
+    QVERIFY(QFileInfo(saved).size() > 4);
+    QVERIFY(ui.prompt.messages.empty());
   }
 
   void flipAlternatesTheStoredValue() {
