@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "keyboard_data/key_codes.h"
+#include "shell/language_file.h"
 #include "shell/safe_format.h"
 #include "ui/main/about_dlg.h"
 #include "ui/main/key_button_table.h"
@@ -542,6 +544,23 @@ class TestMainWindow : public QObject {
     ui.window->ToggleFlip();
     QCOMPARE(settings.ReadProfileString("PROFILES", "Flip", ""), std::string("0"));
     QVERIFY(ui.window->KeyButton(1010)->isEnabled());
+  }
+
+  // The firmware update dialog is reached from the button menu.
+  void theButtonMenuOffersTheFirmwareUpdate() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    QSignalSpy updates(ui.window.get(), &CKeyvaneDlg::firmwareUpdateRequested);
+    QMenu menu;
+    ui.window->FillButtonMenu(menu);
+    const QString title = QString::fromStdString(ReadLanguageKey(ui.paths, "UPDATE_TITLE"));
+    QAction* update = nullptr;
+    for (QAction* action : menu.actions()) {
+      if (action->text() == title + QStringLiteral("…")) update = action;
+    }
+    QVERIFY(update != nullptr);
+    update->trigger();
+    QCOMPARE(updates.count(), 1);
   }
 
   void twoAboutRequestsLeaveOneAboutBox() {

@@ -288,14 +288,21 @@ void CKeyvaneDlg::OpenLink(int controlId) {
 
 void CKeyvaneDlg::ShowButtonMenu() {
   QMenu menu(this);
+  FillButtonMenu(menu);
+  menu.exec(QCursor::pos());
+}
+
+void CKeyvaneDlg::FillButtonMenu(QMenu& menu) {
   menu.setObjectName("ButtonMenu");
   const AppPaths& paths = session_.Paths();
   menu.addAction(DirectText(paths, "MENU_1"), this, &CKeyvaneDlg::ImportProfileFile);
   menu.addAction(DirectText(paths, "MENU_2"), this, &CKeyvaneDlg::ExportProfileFile);
+  // The firmware update dialog has no button of its own: the menu is where the user finds it.
+  menu.addAction(DirectText(paths, "UPDATE_TITLE").trimmed() + QStringLiteral("…"), this,
+                 &CKeyvaneDlg::firmwareUpdateRequested);
   menu.addAction(DirectText(paths, "MENU_3"), this, &CKeyvaneDlg::OpenAbout);
   menu.addAction(DirectText(paths, "MENU_4"), this, &CKeyvaneDlg::Exit);
   if (menuExtras_) menuExtras_(menu);
-  menu.exec(QCursor::pos());
 }
 
 void CKeyvaneDlg::ShowProfileMenu() {
