@@ -64,9 +64,10 @@ TEST(LanguageTexts, KeyTablesHoldEachKeyOnce) {
   for (const auto& k : kLoadedLanguageKeys) EXPECT_TRUE(keys.insert(k.key).second) << k.key;
   for (const auto& k : kDirectLanguageKeys) EXPECT_TRUE(keys.insert(k.key).second) << k.key;
   // Every loaded text of the utility, and our own: the messages for a working file that cannot be
-  // saved, a listed profile file that is gone, a keyboard another program keeps, a failed export
-  // and factory settings shown, the title strip's state, the key dialog's hints, the undo texts.
-  EXPECT_EQ(std::size(kLoadedLanguageKeys), 106u);
+  // saved, a listed profile file that is gone, a keyboard another program keeps, a failed export,
+  // an export that would replace a file, factory settings shown, the title strip's state, the key
+  // dialog's hints, the undo texts.
+  EXPECT_EQ(std::size(kLoadedLanguageKeys), 107u);
 }
 
 TEST(LanguageSection, ChoiceValues) {
