@@ -135,6 +135,7 @@ inline constexpr LoadedLanguageKey kLoadedLanguageKeys[] = {
     {"MAIN_STATE_CONNECTED",          "connected"},
     // Ours: an export could not write its file (%s = the file).
     {"MAIN_PROMPT_EXPORT",            "Could not write %s. Choose another folder or file name."},
+    {"MAIN_PROMPT_EXPORT_REPLACE",    "%s already exists. Replace it?"},
 };
 
 // Keys that windows read straight from the file (ReadLanguageKey) each time they fill their texts,

@@ -64,9 +64,10 @@ TEST(LanguageTexts, KeyTablesHoldEachKeyOnce) {
   for (const auto& k : kLoadedLanguageKeys) EXPECT_TRUE(keys.insert(k.key).second) << k.key;
   for (const auto& k : kDirectLanguageKeys) EXPECT_TRUE(keys.insert(k.key).second) << k.key;
   // Every loaded text of the utility, and our own: the messages for a working file that cannot be
-  // saved, a listed profile file that is gone, a keyboard another program keeps, a failed export
-  // and factory settings shown, the title strip's state, the key dialog's hints, the undo texts.
-  EXPECT_EQ(std::size(kLoadedLanguageKeys), 106u);
+  // saved, a listed profile file that is gone, a keyboard another program keeps, a failed export,
+  // an export that would replace a file, factory settings shown, the title strip's state, the key
+  // dialog's hints, the undo texts.
+  EXPECT_EQ(std::size(kLoadedLanguageKeys), 107u);
 }
 
 TEST(LanguageSection, ChoiceValues) {
@@ -213,6 +214,8 @@ TEST_F(ShippedLanguageFile, TextsKeepWhatTheProgramRelyOn) {
     EXPECT_EQ(doc_.Get(section, "MACRO_ACTION_RECORD_DELAY"), "RecordDelay");
     // Appended to the profile folder to suggest a file name.
     EXPECT_EQ(doc_.Get(section, "PROFILE_NEW").value_or("").substr(0, 1), "/");
+    // Follows a key's name in its tooltip ("A → Key(B)"): it must not run into the name.
+    EXPECT_EQ(doc_.Get(section, "KEY_PROMPT_SET").value_or("").substr(0, 1), " ");
     // Every text that is filled in keeps its one conversion, and no other text has one.
     for (const auto& k : kLoadedLanguageKeys) {
       const std::string text = doc_.Get(section, k.key).value_or("");

@@ -14,6 +14,7 @@
 #include "support/lighting_panel_fixture.h"
 #include "ui/lighting/lit_keyboard_layer.h"
 #include "ui/widgets/bitmap_slider.h"
+#include "ui/widgets/color_static.h"
 #include "ui/widgets/skin_color_btn.h"
 
 using namespace keyvane;
@@ -109,6 +110,21 @@ class LightingPanelTest : public QObject {
     QCOMPARE(rig.Control<QWidget>("CONTROL_BLFXStatic")->geometry(), RectOf(rig, "CONTROL_BLFXStatic3"));
     QVERIFY(first->isVisibleTo(rig.dialog.get()));
     QVERIFY(!rig.Control<QWidget>("CONTROL_HXysButton")->isVisibleTo(rig.dialog.get()));
+  }
+
+  // The report-rate buttons carry the skin's caption in the chosen language, whether the panel is
+  // on or off.
+  void theReportRatesHaveTheirCaption() {
+    PanelRig rig;
+    auto* caption = rig.Control<ColorStatic>("CONTROL_UsbStatic");
+    const std::string expected =
+        rig.dialog->skin().GetString("Control_Name1", "Usb", "").value_or("");
+    QVERIFY(!expected.empty());
+    QCOMPARE(caption->text(), QString::fromStdString(expected));
+    QCOMPARE(caption->geometry(), RectOf(rig, "CONTROL_UsbStatic"));
+    QVERIFY(caption->isVisibleTo(rig.dialog.get()));
+    TurnOn(rig);
+    QVERIFY(caption->isVisibleTo(rig.dialog.get()));
   }
 
   void speedSliderAtTheFarLeftWritesFourOnceOnly() {

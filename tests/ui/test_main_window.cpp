@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "keyboard_data/key_codes.h"
+#include "shell/language_file.h"
 #include "shell/safe_format.h"
 #include "ui/main/about_dlg.h"
 #include "ui/main/key_button_table.h"
@@ -498,6 +501,38 @@ class TestMainWindow : public QObject {
     QVERIFY(ui.prompt.messages[0].find(file) != std::string::npos);
   }
 
+  // A name typed without extension is saved as a profile file, and an existing profile file of
+  // that name is replaced only when the user says so.
+  void anExportNamedWithoutExtensionBecomesAProfileFile() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    const std::string typed = ui.folder.path().toStdString() + "/mine";
+    const QString saved = QString::fromStdString(typed + ".fwc");
+    ui.prompt.files = {typed};
+    ui.window->ExportProfileFile();
+    QVERIFY(QFile::exists(saved));
+    QVERIFY(!QFile::exists(QString::fromStdString(typed)));
+    QVERIFY(ui.prompt.fileRequests.back().filter.find("(*.fwc)") != std::string::npos);
+    QVERIFY(ui.prompt.questions.empty());
+
+    QFile marker(saved);
+    QVERIFY(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    marker.write("kept");
+    marker.close();
+    ui.prompt.files = {typed};
+    ui.prompt.answers = {false};
+    ui.window->ExportProfileFile();
+    QCOMPARE(ui.prompt.questions.size(), size_t{1});
+    QCOMPARE(ui.prompt.questions[0], FormatWithText(ui.texts.Get("MAIN_PROMPT_EXPORT_REPLACE"), typed + ".fwc"));
+    QCOMPARE(QFileInfo(saved).size(), qint64{4});
+
+    ui.prompt.files = {typed};
+    ui.prompt.answers = {true};
+    ui.window->ExportProfileFile();
+    QVERIFY(QFileInfo(saved).size() > 4);
+    QVERIFY(ui.prompt.messages.empty());
+  }
+
   void flipAlternatesTheStoredValue() {
     UiSession ui;
     QVERIFY(ui.StartAndWaitForArrival());
@@ -509,6 +544,23 @@ class TestMainWindow : public QObject {
     ui.window->ToggleFlip();
     QCOMPARE(settings.ReadProfileString("PROFILES", "Flip", ""), std::string("0"));
     QVERIFY(ui.window->KeyButton(1010)->isEnabled());
+  }
+
+  // The firmware update dialog is reached from the button menu.
+  void theButtonMenuOffersTheFirmwareUpdate() {
+    UiSession ui;
+    QVERIFY(ui.StartAndWaitForArrival());
+    QSignalSpy updates(ui.window.get(), &CKeyvaneDlg::firmwareUpdateRequested);
+    QMenu menu;
+    ui.window->FillButtonMenu(menu);
+    const QString title = QString::fromStdString(ReadLanguageKey(ui.paths, "UPDATE_TITLE"));
+    QAction* update = nullptr;
+    for (QAction* action : menu.actions()) {
+      if (action->text() == title + QStringLiteral("…")) update = action;
+    }
+    QVERIFY(update != nullptr);
+    update->trigger();
+    QCOMPARE(updates.count(), 1);
   }
 
   void twoAboutRequestsLeaveOneAboutBox() {

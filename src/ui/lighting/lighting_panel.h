@@ -171,6 +171,7 @@ class LightingPanel : public QObject {
   ColorStatic* multicolourCaptionB_ = nullptr;
   std::array<PanelPicture*, 4> presets_{};
   QLabel* busy_ = nullptr;
+  ColorStatic* rateCaption_ = nullptr;
   ColorStatic* paintCaption_ = nullptr;
   ColorStatic* baseCaption_ = nullptr;
   ColorStatic* toolCaption_ = nullptr;

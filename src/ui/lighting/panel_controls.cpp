@@ -111,6 +111,10 @@ void LightingPanel::BuildControls() {
   busy_->setPixmap(bitmaps_.Get(PanelBitmaps::BusyFrame(1)));
   busy_->hide();
 
+  // The report-rate buttons' caption: not a lighting control, but one of the language captions of
+  // the main skin file, which the panel keeps together.
+  rateCaption_ = Caption("CONTROL_UsbStatic");
+
   paintCaption_ = Caption("CONTROL_USERysStatic");
   paintColour_ = ColourButton("CONTROL_USERysButton");
   baseCaption_ = Caption("CONTROL_USERjsStatic");
@@ -174,6 +178,7 @@ void LightingPanel::ApplyLanguage() {
   const auto caption = [&](const char* key) {
     return QString::fromStdString(window_.skin().GetString(section, key, "").value_or(""));
   };
+  rateCaption_->setText(caption("Usb"));
   paintCaption_->setText(caption("Color"));
   baseCaption_->setText(caption("JColor"));
   toolCaption_->setText(caption("Tool"));

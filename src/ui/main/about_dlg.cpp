@@ -17,9 +17,18 @@ CAboutDlg::CAboutDlg(const AppPaths& paths, const QString& title, const QString&
   setObjectName("AboutBox");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(title);
+  // Wide enough that the description stays on one or two calm lines; the name stands out as the
+  // heading, the version beside it in the secondary grey.
+  setMinimumWidth(420);
   auto* layout = new QVBoxLayout(this);
-  auto* name = new QLabel(title + "  " + QString::fromUtf8(CoreVersion()), this);
+  layout->setContentsMargins(20, 18, 20, 14);
+  layout->setSpacing(8);
+  auto* name = new QLabel(QStringLiteral("<span style=\"font-size:15px; font-weight:600\">%1</span>"
+                                         "&nbsp;&nbsp;<span style=\"color:#9aa0ab\">%2</span>")
+                              .arg(title.toHtmlEscaped(), QString::fromUtf8(CoreVersion()).toHtmlEscaped()),
+                          this);
   name->setObjectName("AboutName");
+  name->setTextFormat(Qt::RichText);
   layout->addWidget(name);
   for (const char* key : {"GUANYU_JIESHAO", "GUANYU_BANQUAN"}) {
     auto* line = new QLabel(QString::fromStdString(ReadLanguageKey(paths, key)), this);

@@ -110,6 +110,7 @@ class CKeyvaneDlg : public CBaseDialog {
   void OpenHelp();
   void OpenLink(int controlId);
   void ShowButtonMenu();
+  void FillButtonMenu(QMenu& menu);
   // Entries another part of the window adds after the button menu's own four (undo and redo).
   void SetMenuExtras(std::function<void(QMenu&)> extras) { menuExtras_ = std::move(extras); }
   void ShowProfileMenu();

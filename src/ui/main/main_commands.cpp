@@ -6,10 +6,12 @@
 #include <QMenu>
 #include <QUrl>
 
+#include <filesystem>
 #include <memory>
 #include <utility>
 
 #include "keyboard_data/key_codes.h"
+#include "session/profile_list.h"
 #include "shell/language_file.h"
 #include "shell/safe_format.h"
 #include "ui/main/about_dlg.h"
@@ -20,8 +22,6 @@
 namespace keyvane {
 
 namespace {
-
-constexpr const char* kProfileFilter = "(*.fwc)|*.fwc|(*.*)|*.*||";
 
 // Direct texts of the language file: a missing one reads as one space.
 QString DirectText(const AppPaths& paths, const char* key) {
@@ -230,7 +230,7 @@ void CKeyvaneDlg::SetReportRate(int index) {
 
 void CKeyvaneDlg::ImportProfileFile() {
   const std::optional<std::string> path =
-      prompt_.ChooseOpenFile(DirectText(session_.Paths(), "MENU_1").toStdString(), kProfileFilter,
+      prompt_.ChooseOpenFile(DirectText(session_.Paths(), "MENU_1").toStdString(), kProfileFileFilter,
                              session_.Paths().documentsFolder);
   if (!path || ApplyRunning()) return;
   auto hold = std::make_shared<UserLockHold>(HoldKeyboard());
@@ -246,10 +246,18 @@ void CKeyvaneDlg::ImportProfileFile() {
 
 void CKeyvaneDlg::ExportProfileFile() {
   const std::optional<std::string> path =
-      prompt_.ChooseSaveFile(DirectText(session_.Paths(), "MENU_2").toStdString(), kProfileFilter,
+      prompt_.ChooseSaveFile(DirectText(session_.Paths(), "MENU_2").toStdString(), kProfileFileFilter,
                              session_.Paths().documentsFolder);
-  if (!path) return;
-  if (!session_.Profiles().Export(*path)) prompt_.Message(FormatWithText(Text("MAIN_PROMPT_EXPORT"), *path));
+  if (!path || path->empty()) return;
+  // A name typed without extension becomes a profile file; the chooser asked about the name as
+  // typed, so replacing an existing profile file of the completed name is asked here.
+  const std::string file = WithProfileExtension(*path);
+  std::error_code error;
+  if (file != *path && std::filesystem::exists(file, error) &&
+      !prompt_.AskYesNo(FormatWithText(Text("MAIN_PROMPT_EXPORT_REPLACE"), file))) {
+    return;
+  }
+  if (!session_.Profiles().Export(file)) prompt_.Message(FormatWithText(Text("MAIN_PROMPT_EXPORT"), file));
 }
 
 void CKeyvaneDlg::ToggleFlip() {
@@ -280,14 +288,21 @@ void CKeyvaneDlg::OpenLink(int controlId) {
 
 void CKeyvaneDlg::ShowButtonMenu() {
   QMenu menu(this);
+  FillButtonMenu(menu);
+  menu.exec(QCursor::pos());
+}
+
+void CKeyvaneDlg::FillButtonMenu(QMenu& menu) {
   menu.setObjectName("ButtonMenu");
   const AppPaths& paths = session_.Paths();
   menu.addAction(DirectText(paths, "MENU_1"), this, &CKeyvaneDlg::ImportProfileFile);
   menu.addAction(DirectText(paths, "MENU_2"), this, &CKeyvaneDlg::ExportProfileFile);
+  // The firmware update dialog has no button of its own: the menu is where the user finds it.
+  menu.addAction(DirectText(paths, "UPDATE_TITLE").trimmed() + QStringLiteral("…"), this,
+                 &CKeyvaneDlg::firmwareUpdateRequested);
   menu.addAction(DirectText(paths, "MENU_3"), this, &CKeyvaneDlg::OpenAbout);
   menu.addAction(DirectText(paths, "MENU_4"), this, &CKeyvaneDlg::Exit);
   if (menuExtras_) menuExtras_(menu);
-  menu.exec(QCursor::pos());
 }
 
 void CKeyvaneDlg::ShowProfileMenu() {
