@@ -331,6 +331,8 @@ class LightingPanelTest : public QObject {
     if (rig.dialog->devicePixelRatio() != 1) QSKIP("a backing store and a fresh grab agree exactly at scale 1 only");
     TurnOn(rig);
     Choose(rig, 6);  // static: every key the effect colour
+    // The test steps the preview itself: the panel's own ticks would repaint keys between its steps.
+    rig.panel->StopPreview();
     LightingOperations& lighting = rig.session->Lighting();
     PreviewFrame frame{};
     QCOMPARE(lighting.Preview().Step(lighting.State(), lighting.KeyColours(), frame), PreviewStepResult::Drawn);

@@ -24,6 +24,7 @@
 #include "ui/app/window_adapter.h"
 #include "ui/app/window_editors.h"
 #include "ui/main/keyvane_dlg.h"
+#include "ui/skin/skin_style_sheet.h"
 
 namespace keyvane {
 
@@ -108,6 +109,8 @@ int CKeyvaneApp::Run(const AppOptions& options) {
   LanguageTexts texts;
   std::error_code missing;
   if (std::filesystem::exists(LanguageFileToRead(paths), missing)) LoadLanguageTexts(paths, texts);
+  // The standard controls (lists, combo boxes, menus, tooltips, push buttons) take the skin's palette.
+  ApplySkinStyle(*qApp, paths.skinFolder);
 
   // One running copy per user: a "/Kill" that reaches one ends this start; a later start hands
   // 'OPEN' to the first.

@@ -79,6 +79,9 @@ class LightingPanel : public QObject {
   QLabel* BusyIndicator() const { return busy_; }
   const QPixmap& BusyFrame(int frame) const { return bitmaps_.Get(PanelBitmaps::BusyFrame(frame)); }
   bool PreviewRunning() const { return previewTimer_.isActive(); }
+  // Stops the preview's animation until the panel is next switched on or the window next shown;
+  // the keys keep the frame they show.
+  void StopPreview() { previewTimer_.stop(); }
   PreviewPainter& Painter() { return painter_; }
 
  protected:
