@@ -39,7 +39,10 @@ bool ReadStateFile(const std::string& path, SimMemory& memory, std::string* erro
 }  // namespace
 
 SimulatedKeyboard::SimulatedKeyboard(const KeyboardModel& model, int instance)
-    : core_(std::make_shared<SimCore>(model, instance)) {}
+    : core_(std::make_shared<SimCore>(model, instance)) {
+  // The paths never change; the window's presence check asks for them ten times a second.
+  for (const SimInterface which : kInterfaces) interfacePaths_.push_back(PathOf(which));
+}
 
 SimulatedKeyboard::~SimulatedKeyboard() {
   // Interfaces still open elsewhere keep the inner state alive but can never move a report again.
@@ -85,8 +88,7 @@ std::unique_ptr<HidConnection> SimulatedKeyboard::Open(const std::string& path, 
 
 bool SimulatedKeyboard::Exists(const std::string& path) {
   if (!IsPlugged()) return false;
-  return std::any_of(std::begin(kInterfaces), std::end(kInterfaces),
-                     [&](SimInterface which) { return path == PathOf(which); });
+  return std::find(interfacePaths_.begin(), interfacePaths_.end(), path) != interfacePaths_.end();
 }
 
 std::string SimulatedKeyboard::PathOf(SimInterface which) const {

@@ -120,6 +120,7 @@ class SimulatedKeyboard : public HidBackend {
 
  private:
   std::shared_ptr<SimCore> core_;
+  std::vector<std::string> interfacePaths_;  // in kInterfaces order
 };
 
 }  // namespace keyvane
