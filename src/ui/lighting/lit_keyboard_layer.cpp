@@ -4,6 +4,7 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -190,7 +191,11 @@ void LitKeyboardLayer::paintEvent(QPaintEvent* event) {
   // Only what the commits asked for: every look beneath is as it was drawn, so a key whose look
   // did not change needs just its frame, and the gaps need nothing.
   // (A grab renders into a fresh picture: that is always drawn whole.)
-  const bool intoBackingStore = backingStore() != nullptr && painter.paintEngine() != nullptr &&
+  // Only an exposed window has a backing store picture to ask for: at a high-DPI scale Qt reads
+  // the picture of one that was never shown without checking it exists.
+  const QWindow* handle = window()->windowHandle();
+  const bool intoBackingStore = handle != nullptr && handle->isExposed() && backingStore() != nullptr &&
+                                painter.paintEngine() != nullptr &&
                                 painter.paintEngine()->paintDevice() == backingStore()->paintDevice();
   if (intoBackingStore && !pendingFrames_.isEmpty() && event->region() == pendingFrames_) {
     pendingFrames_ = QRegion();
