@@ -319,10 +319,10 @@ class LightingPanelTest : public QObject {
     QCOMPARE(rig.Key(1087)->Colour(), rig.Key(1096)->Colour());
   }
 
-  // On the shown window a tick repaints the picture once, over the keys whose colour changed and
-  // no other, and no key button paints itself; what the window then shows is what drawing every
-  // key afresh shows, a hovered key included.
-  void previewTickRepaintsTheChangedKeysOnlyAndKeepsThePictureWhole() {
+  // On the shown window a tick draws the keys whose colour changed, and no other, straight into the
+  // window's picture: no widget paints, and what the window then shows is what drawing every key
+  // afresh shows — a key that returns to its own look, and a hovered key, included.
+  void previewTickDrawsTheChangedKeysOnlyAndKeepsThePictureWhole() {
     PanelRig rig;
     PaintCounter counter;
     for (int id : PreviewPainter::LitControlIds()) rig.Key(id)->installEventFilter(&counter);
@@ -344,25 +344,34 @@ class LightingPanelTest : public QObject {
     const QRect picture = layer->geometry();
     QTRY_COMPARE(Shown(rig, picture), DrawnAfresh(rig, picture));
 
-    const auto recolour = [&](std::initializer_list<KeyId> keys, Colour colour) {
-      for (KeyId key : keys) frame[static_cast<size_t>(preview::PreviewSlotOf(key))] = KeyLook{false, colour};
+    // What the tick shows is in the picture when ShowFrame returns; whatever is still pending
+    // runs before the counts are read.
+    const auto recolour = [&](std::initializer_list<KeyId> keys, KeyLook look) {
+      for (KeyId key : keys) frame[static_cast<size_t>(preview::PreviewSlotOf(key))] = look;
       counter.paints.clear();
       rig.panel->Painter().ShowFrame(frame);
-      QTRY_COMPARE(counter.paints[layer], 1);
+      QCoreApplication::processEvents();
     };
     // Q and W side by side, P apart from them, Space on a row of its own.
-    recolour({KeyId::Q, KeyId::W, KeyId::P, KeyId::Space}, MakeColour(0, 255, 0));
+    recolour({KeyId::Q, KeyId::W, KeyId::P, KeyId::Space}, KeyLook{false, MakeColour(0, 255, 0)});
     const std::set<int> changed{int(KeyId::Q), int(KeyId::W), int(KeyId::P), int(KeyId::Space)};
     QCOMPARE(KeysIn(rig, layer->LastRepainted()), changed);
+    QCOMPARE(counter.paints[layer], 0);
     for (int id : PreviewPainter::LitControlIds()) QCOMPARE(counter.paints[rig.Key(id)], 0);
     QCOMPARE(Shown(rig, picture), DrawnAfresh(rig, picture));
     QCOMPARE(Shown(rig, rig.Key(int(KeyId::Q))->geometry()).pixelColor(0, 0), QColor(0, 255, 0));
+
+    // P goes dark in the animation: it shows its own look again, drawn whole.
+    recolour({KeyId::P}, KeyLook{true, MakeColour(0, 0, 0)});
+    QVERIFY(!rig.Key(int(KeyId::P))->ColourMode());
+    QCOMPARE(counter.paints[layer], 0);
+    QCOMPARE(Shown(rig, picture), DrawnAfresh(rig, picture));
 
     // The mouse comes to rest on W while it changes colour: it shows its hover look in the new
     // colour, as the key draws itself.
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(rig.Key(int(KeyId::W)), &enter);
-    recolour({KeyId::W}, MakeColour(0, 0, 255));
+    recolour({KeyId::W}, KeyLook{false, MakeColour(0, 0, 255)});
     QCOMPARE(Shown(rig, picture), DrawnAfresh(rig, picture));
     const QRect w = rig.Key(int(KeyId::W))->geometry();
     QCOMPARE(Shown(rig, w),

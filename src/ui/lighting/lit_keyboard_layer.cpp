@@ -24,6 +24,49 @@ void DrawBackground(QPainter& painter, const QPixmap& background, const QRect& a
                      QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
 }
 
+// The whole number of picture pixels to a window pixel, or 0 where frames cannot be written into
+// the picture directly: only 32-bit pictures take an opaque colour as one word per pixel.
+int WholePixelScale(const QImage& image) {
+  const QImage::Format format = image.format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_ARGB32_Premultiplied) {
+    return 0;
+  }
+  const qreal ratio = image.devicePixelRatio();
+  const int scale = qRound(ratio);
+  return scale >= 1 && qFuzzyCompare(ratio, qreal(scale)) ? scale : 0;
+}
+
+// A key's colour frame (the bands ColourFrameBands names) in an opaque colour, straight into such a
+// picture. A QPainter sets up more for each 2-pixel band than it spends filling it.
+void FillFrame(QImage& image, const QRect& key, int scale, QRgb pixel) {
+  const QRect outer(key.topLeft() * scale, key.size() * scale);
+  const int band = 2 * scale;
+  if (outer.width() < 2 * band || outer.height() < 2 * band || !image.rect().contains(outer)) {
+    for (const QRect& part : ColourFrameBands(key)) {
+      const QRect pixels = QRect(part.topLeft() * scale, part.size() * scale) & image.rect();
+      for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line + pixels.left(), line + pixels.right() + 1, pixel);
+      }
+    }
+    return;
+  }
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  const int left = outer.left();
+  const int right = outer.right() + 1;
+  for (int y = outer.top(); y <= outer.bottom(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride);
+    if (y < outer.top() + band || y > outer.bottom() - band) {
+      std::fill(line + left, line + right, pixel);
+    } else {
+      std::fill(line + left, line + left + band, pixel);
+      std::fill(line + right - band, line + right, pixel);
+    }
+  }
+}
+
 }  // namespace
 
 LitKeyboardLayer::LitKeyboardLayer(CBaseDialog& window) : QWidget(&window), window_(&window) {
@@ -74,7 +117,7 @@ void LitKeyboardLayer::Commit() {
   const bool coloured = std::any_of(keys_.begin(), keys_.end(), [](const Key& key) { return key.coloured; });
   if (coloured && !isHidden()) {
     lastRepainted_ = ChangedRuns();
-    const QRegion request = lastRepainted_.translated(-pos()) & mask();
+    const QRegion request = DrawChangedKeysNow(lastRepainted_) ? QRegion() : lastRepainted_.translated(-pos()) & mask();
     if (!request.isEmpty()) {
       pendingFrames_ += request;
       for (Key& key : keys_) key.frameOnly = key.frameOnly || key.changed;
@@ -170,15 +213,57 @@ void LitKeyboardLayer::StackAboveKeys() {
   raise();
 }
 
-bool LitKeyboardLayer::FrameIsEnough(const Key& key) const {
+bool LitKeyboardLayer::LookUnchanged(const Key& key) const {
   const CPngButton& button = *key.button;
-  return key.frameOnly && !key.overlapped && button.ColourMode() && !button.CaptionShown() &&
-         key.paintedImage != nullptr && button.ShownImage() == key.paintedImage &&
-         QPoint(button.SourceX(), button.SourceY()) == key.paintedSource;
+  return !key.overlapped && button.ColourMode() && !button.CaptionShown() && key.paintedImage != nullptr &&
+         button.ShownImage() == key.paintedImage && QPoint(button.SourceX(), button.SourceY()) == key.paintedSource;
 }
 
-void LitKeyboardLayer::PaintWhole(QPainter& painter, Key& key) {
-  const QPoint at = key.rect.topLeft() - pos();
+bool LitKeyboardLayer::FrameIsEnough(const Key& key) const { return key.frameOnly && LookUnchanged(key); }
+
+bool LitKeyboardLayer::DrawChangedKeysNow(const QRegion& runs) {
+  QWidget* top = window();
+  QWindow* handle = top->windowHandle();
+  QBackingStore* store = backingStore();
+  // What a paint event of the layer still has to draw goes first, and only a window shown on a
+  // raster surface keeps its picture in a backing store that can be drawn into directly.
+  if (runs.isEmpty() || !pendingFrames_.isEmpty() || handle == nullptr || !handle->isExposed() ||
+      handle->surfaceType() != QSurface::RasterSurface || store == nullptr) {
+    return false;
+  }
+  for (const Key& key : keys_) {
+    if (key.changed && (key.button.isNull() || key.overlapped || key.paintedImage == nullptr)) return false;
+  }
+  const QPoint offset = parentWidget()->mapTo(top, QPoint());
+  const QRegion area = runs.translated(offset);
+  store->beginPaint(area);
+  if (QPaintDevice* device = store->paintDevice()) {
+    auto* image = device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    const int scale = image != nullptr ? WholePixelScale(*image) : 0;
+    QPainter painter;
+    for (Key& key : keys_) {
+      if (!key.changed) continue;
+      const QRect rect = key.rect.translated(offset);
+      if (scale != 0 && LookUnchanged(key)) {
+        FillFrame(*image, rect, scale, key.button->Colour().rgb());
+        continue;
+      }
+      if (!painter.isActive()) painter.begin(device);
+      painter.setClipRect(rect);
+      if (LookUnchanged(key)) {
+        for (const QRect& band : ColourFrameBands(rect)) painter.fillRect(band, key.button->Colour());
+      } else {
+        PaintWhole(painter, key, offset);
+      }
+    }
+  }
+  store->endPaint();
+  store->flush(area, handle);
+  return true;
+}
+
+void LitKeyboardLayer::PaintWhole(QPainter& painter, Key& key, QPoint origin) {
+  const QPoint at = key.rect.topLeft() + origin;
   painter.translate(at);
   key.button->Paint(painter);
   painter.translate(-at);
@@ -206,7 +291,7 @@ void LitKeyboardLayer::paintEvent(QPaintEvent* event) {
         const QColor colour = key.button->Colour();
         for (const QRect& band : ColourFrameBands(key.rect.translated(-origin))) painter.fillRect(band, colour);
       } else {
-        PaintWhole(painter, key);
+        PaintWhole(painter, key, -pos());
       }
       key.frameOnly = false;
     }
@@ -224,7 +309,7 @@ void LitKeyboardLayer::paintEvent(QPaintEvent* event) {
     }
     for (size_t index : row.keys) {
       Key& key = keys_[index];
-      if (!key.button.isNull() && key.rect.intersects(area)) PaintWhole(painter, key);
+      if (!key.button.isNull() && key.rect.intersects(area)) PaintWhole(painter, key, -pos());
     }
   }
   for (Key& key : keys_) key.frameOnly = false;

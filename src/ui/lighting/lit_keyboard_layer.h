@@ -68,9 +68,18 @@ class LitKeyboardLayer : public QWidget {
   QRegion ChangedRuns() const;
   // Whether the key's look in the backing store is still the one it shows: then a new colour
   // needs only its frame filled.
+  bool LookUnchanged(const Key& key) const;
+  // The same for a key a paint event was asked to repaint for its frame.
   bool FrameIsEnough(const Key& key) const;
+  // Draws the changed keys straight into the window's backing store and shows them at once: a
+  // paint event would first walk every widget of the window and clip each fill to a region of
+  // dozens of rectangles, several times the cost of the drawing itself. A preview tick mostly
+  // changes just the frames of keys whose looks are already there. Says whether it could: keys
+  // partly under other widgets, and a paint still pending, take the paint event.
+  bool DrawChangedKeysNow(const QRegion& runs);
   // Draws the key as the key button draws itself and notes the look it was drawn with.
-  void PaintWhole(QPainter& painter, Key& key);
+  // `origin` is where the window's corner lies for the painter.
+  void PaintWhole(QPainter& painter, Key& key, QPoint origin);
 
   QPointer<CBaseDialog> window_;
   std::vector<Key> keys_;
