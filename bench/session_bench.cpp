@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "keyboard_data/key_codes.h"
 #include "keyboard_data/profile_set.h"
@@ -58,11 +59,20 @@ struct Counts {
   uint64_t groups;
 };
 
-double FloorMs(const SimulatedKeyboard& keyboard, const Counts& before) {
-  const Counts after(keyboard);
-  return static_cast<double>(after.exchanges - before.exchanges) * kLatencyMs +
-         static_cast<double>(after.groups - before.groups) * kEndWritePauseMs;
-}
+// What the keyboard saw of a piece of work, taken the moment the work ended: its nominal floor and
+// the requests it was sent, in order.
+struct WorkSeen {
+  WorkSeen(const SimulatedKeyboard& keyboard, const Counts& before)
+      : requests(RecordedRequests(keyboard)) {
+    const Counts after(keyboard);
+    exchanges = after.exchanges - before.exchanges;
+    floorMs = static_cast<double>(exchanges) * kLatencyMs +
+              static_cast<double>(after.groups - before.groups) * kEndWritePauseMs;
+  }
+  uint64_t exchanges = 0;
+  double floorMs = 0;
+  std::vector<RecordedRequest> requests;
+};
 
 // Says when an arrival's work is done: the lighting is shown last.
 class ArrivalWindow : public NoWindow {
@@ -129,25 +139,30 @@ void Report(benchmark::State& state, const Totals& totals) {
   state.counters["measured_software_share"] = (totals.workMs - totals.measuredFloorMs) / totals.workMs;
 }
 
-// Adds the bare client's time for the requests `traced` took during the work, replayed on a fresh
-// keyboard holding `memory` (the memory `traced` had before the work), to the measured floor; false
-// (and the benchmark stops) when the replay failed. It runs outside the benchmark's timing, so the
-// CPU column stays the utility's alone.
-bool AddMeasuredFloor(benchmark::State& state, const SimulatedKeyboard& traced, const SimMemory& memory,
-                      bool timeOpen, Totals& totals) {
+// Adds a piece of work's nominal floor, and the bare client's time for the requests it sent —
+// replayed on a fresh keyboard holding `memory`, the memory the work began with — to the measured
+// floor; false (and the benchmark stops) when the trace missed a request or the replay failed. The
+// replay runs outside the benchmark's timing, so the CPU column stays the utility's alone.
+bool AddFloors(benchmark::State& state, const WorkSeen& work, const SimMemory& memory, bool timeOpen,
+               Totals& totals) {
+  if (work.requests.size() != work.exchanges) {
+    state.SkipWithError("the trace does not hold every request of the work");
+    return false;
+  }
   state.PauseTiming();
   double ms = -1;
   {
     SimulatedKeyboard replay(memory.model);
     replay.SetTraceLimit(0);
     replay.SetLatencyMs(kLatencyMs);
-    if (replay.SetMemory(memory)) ms = ReplayMs(replay, RecordedRequests(traced), timeOpen);
+    if (replay.SetMemory(memory)) ms = ReplayMs(replay, work.requests, timeOpen);
   }
   state.ResumeTiming();
   if (ms < 0) {
     state.SkipWithError("the bare client's replay failed");
     return false;
   }
+  totals.floorMs += work.floorMs;
   totals.measuredFloorMs += ms;
   return true;
 }
@@ -167,11 +182,11 @@ void BM_ArrivalToWorkingSetLoaded(benchmark::State& state) {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(ms / 1000.0);
     totals.workMs += ms;
-    totals.floorMs += FloorMs(bench.keyboard, before);
+    const WorkSeen work(bench.keyboard, before);
     bench.session->StopWatchers();
 
     // The arrival began with nothing open, so the bare client's open is part of its time.
-    if (!AddMeasuredFloor(state, bench.keyboard, memory, true, totals)) break;
+    if (!AddFloors(state, work, memory, true, totals)) break;
   }
   Report(state, totals);
 }
@@ -199,9 +214,8 @@ void BM_Apply(benchmark::State& state) {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(ms / 1000.0);
     totals.workMs += ms;
-    totals.floorMs += FloorMs(bench.keyboard, before);
     // The utility held the interface open already; so does the bare client, outside its time.
-    if (!AddMeasuredFloor(state, bench.keyboard, memory, false, totals)) break;
+    if (!AddFloors(state, WorkSeen(bench.keyboard, before), memory, false, totals)) break;
   }
   Report(state, totals);
 }
