@@ -190,7 +190,7 @@ void BM_ArrivalToWorkingSetLoaded(benchmark::State& state) {
   }
   Report(state, totals);
 }
-BENCHMARK(BM_ArrivalToWorkingSetLoaded)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ArrivalToWorkingSetLoaded)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_Apply(benchmark::State& state) {
   const KeyboardModel& model = kAcceptedKeyboards[state.range(0)];
