@@ -85,24 +85,24 @@ size_t ProfileBase(const KeyboardGeometry& geometry, int profile) {
   return static_cast<size_t>(profile) * static_cast<size_t>(geometry.profileStride);
 }
 
+}  // namespace
+
 // A timed sleep wakes some 50–100 µs late (more on a virtual machine), and a write group would wait
 // that much longer than the keyboard needs at every end. The pause sleeps to just short of its end
 // and gives the processor away for the rest, so it lasts the pause and no longer.
-void Pause(std::chrono::steady_clock::duration pause) {
+void PauseBeforeEndWrite() {
   constexpr auto kFinishAwake = std::chrono::microseconds(200);
-  const auto end = std::chrono::steady_clock::now() + pause;
-  if (pause > kFinishAwake) std::this_thread::sleep_until(end - kFinishAwake);
+  const auto end = std::chrono::steady_clock::now() + kEndWritePause;
+  std::this_thread::sleep_until(end - kFinishAwake);
   while (std::chrono::steady_clock::now() < end) std::this_thread::yield();
 }
-
-}  // namespace
 
 DeviceResult BeginWrite(DeviceLink& link) {
   return SimpleCommand(link, kCmdBeginWrite, 0, 0, nullptr, nullptr, 0);
 }
 
 DeviceResult EndWrite(DeviceLink& link) {
-  Pause(kEndWritePause);
+  PauseBeforeEndWrite();
   return SimpleCommand(link, kCmdEndWrite, 0, 0, nullptr, nullptr, 0);
 }
 

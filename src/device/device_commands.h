@@ -17,6 +17,8 @@ constexpr size_t kMaxKeyTableSize = 512;
 
 DeviceResult BeginWrite(DeviceLink& link);
 DeviceResult EndWrite(DeviceLink& link);  // pauses 10 ms first
+// The keyboard's 10 ms to settle written data before a write group ends, kept to the microsecond.
+void PauseBeforeEndWrite();
 DeviceResult ReadDeviceInfo(DeviceLink& link, uint8_t info[kDeviceInfoSize]);
 DeviceResult WriteDeviceInfo(DeviceLink& link, const uint8_t info[kDeviceInfoSize]);
 // `data` holds 56 bytes; the caller uses `length` of them.
