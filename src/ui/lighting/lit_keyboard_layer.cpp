@@ -1,6 +1,7 @@
 #include "ui/lighting/lit_keyboard_layer.h"
 
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/shared_mapping.h"
 #include "ui/skin/base_dialog.h"
 #include "ui/widgets/png_button.h"
 
@@ -221,6 +223,20 @@ bool LitKeyboardLayer::LookUnchanged(const Key& key) const {
 
 bool LitKeyboardLayer::FrameIsEnough(const Key& key) const { return key.frameOnly && LookUnchanged(key); }
 
+bool LitKeyboardLayer::ServerReadsThePicture(QBackingStore& store) {
+  QPaintDevice* device = store.paintDevice();
+  const auto* picture = device != nullptr && device->devType() == QInternal::Image ? static_cast<const QImage*>(device)
+                                                                                     : nullptr;
+  // A window resized since it was last painted gets a new picture at its next paint: until then
+  // the one at hand is not the window's.
+  if (picture == nullptr || picture->deviceIndependentSize().toSize() != window()->size()) return false;
+  if (picture->constBits() != checkedPicture_) {
+    checkedPicture_ = picture->constBits();
+    serverReadsPicture_ = QGuiApplication::platformName() == QLatin1String("xcb") && IsSharedMapping(checkedPicture_);
+  }
+  return serverReadsPicture_;
+}
+
 bool LitKeyboardLayer::DrawChangedKeysNow(const QRegion& runs) {
   QWidget* top = window();
   QWindow* handle = top->windowHandle();
@@ -236,7 +252,8 @@ bool LitKeyboardLayer::DrawChangedKeysNow(const QRegion& runs) {
   }
   const QPoint offset = parentWidget()->mapTo(top, QPoint());
   const QRegion area = runs.translated(offset);
-  store->beginPaint(area);
+  const bool declare = !ServerReadsThePicture(*store);
+  if (declare) store->beginPaint(area);
   if (QPaintDevice* device = store->paintDevice()) {
     auto* image = device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
     const int scale = image != nullptr ? WholePixelScale(*image) : 0;
@@ -257,7 +274,7 @@ bool LitKeyboardLayer::DrawChangedKeysNow(const QRegion& runs) {
       }
     }
   }
-  store->endPaint();
+  if (declare) store->endPaint();
   store->flush(area, handle);
   return true;
 }

@@ -10,6 +10,7 @@
 // drawn whole: each key exactly as the key button draws itself, the gaps between keys from the
 // window's background. The layer takes no mouse input, so clicks, hover and tooltips reach the
 // key buttons beneath. It is shown only while some key shows a colour.
+#include <QBackingStore>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
@@ -77,6 +78,12 @@ class LitKeyboardLayer : public QWidget {
   // changes just the frames of keys whose looks are already there. Says whether it could: keys
   // partly under other widgets, and a paint still pending, take the paint event.
   bool DrawChangedKeysNow(const QRegion& runs);
+  // Whether the X server reads the window's picture straight from shared memory. Drawing into it
+  // then needs no announcing: all announcing adds is a round trip that waits for the server to
+  // finish reading the last picture shown, and waking for that answer cost as much as the rest of
+  // a tick. Where the picture is copied to the server (no shared memory, or another display
+  // server) what is drawn must be announced, or it is never sent.
+  bool ServerReadsThePicture(QBackingStore& store);
   // Draws the key as the key button draws itself and notes the look it was drawn with.
   // `origin` is where the window's corner lies for the painter.
   void PaintWhole(QPainter& painter, Key& key, QPoint origin);
@@ -87,7 +94,10 @@ class LitKeyboardLayer : public QWidget {
   std::vector<Row> rows_;
   bool shaped_ = false;
   QRegion lastRepainted_;
-  QRegion pendingFrames_;  // what the commits since the last paint asked for, in the layer
+  QRegion pendingFrames_;
+  // The backing store picture last looked at, and whether the display server reads it in place.
+  const uchar* checkedPicture_ = nullptr;
+  bool serverReadsPicture_ = false;  // what the commits since the last paint asked for, in the layer
 };
 
 }  // namespace keyvane
