@@ -1,5 +1,8 @@
 #include "device/device_watcher.h"
 
+#include <poll.h>
+
+#include <cerrno>
 #include <chrono>
 
 #include "device/accepted_keyboards.h"
@@ -22,25 +25,29 @@ DeviceWatcher::~DeviceWatcher() { Stop(); }
 
 void DeviceWatcher::Start() {
   if (thread_.joinable()) return;
-  {
-    std::lock_guard<std::mutex> lock(stopMutex_);
-    stopRequested_ = false;
-  }
+  (void)stopSignal_.Consume();  // a Stop without a running thread leaves nothing behind
   thread_ = std::thread([this] { DeviceWatcherThread(); });
 }
 
 void DeviceWatcher::Stop() {
-  {
-    std::lock_guard<std::mutex> lock(stopMutex_);
-    stopRequested_ = true;
-  }
-  stopSignal_.notify_all();
+  stopSignal_.Signal();
   if (thread_.joinable()) thread_.join();
+  (void)stopSignal_.Consume();
 }
 
 bool DeviceWatcher::Pause(int ms) {
-  std::unique_lock<std::mutex> lock(stopMutex_);
-  return !stopSignal_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopRequested_; });
+  pollfd stop{stopSignal_.Fd(), POLLIN, 0};
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  auto left = std::chrono::nanoseconds(std::chrono::milliseconds(ms));
+  for (;;) {
+    const timespec wait{static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
+    const int ready = ppoll(&stop, 1, &wait, nullptr);
+    if (ready > 0) return false;  // stays signalled until Stop has joined the thread
+    if (ready == 0 || errno != EINTR) return true;
+    // A signal only interrupts the pause: it goes on to the same end.
+    left = until - std::chrono::steady_clock::now();
+    if (left.count() <= 0) return true;
+  }
 }
 
 bool DeviceWatcher::ScanForVendorInterface(const KeyboardModel*& model) {

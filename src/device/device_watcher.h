@@ -1,11 +1,10 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "device/device_link.h"
+#include "platform/hid/cancel_event.h"
 
 namespace keyvane {
 
@@ -53,9 +52,10 @@ class DeviceWatcher {
   PresenceListener& listener_;
   std::atomic<bool>& startupDone_;
   std::thread thread_;
-  std::mutex stopMutex_;
-  std::condition_variable stopSignal_;
-  bool stopRequested_ = false;
+  // Signalled to end the thread. Its pause is one wait on this descriptor: the presence check wakes
+  // the thread ten times a second for as long as the program runs, so each wake-up is kept to a
+  // single system call.
+  CancelEvent stopSignal_;
 };
 
 }  // namespace keyvane
