@@ -1,16 +1,10 @@
 // skin_preview [--lang en|zh] [--skins FOLDER] OUTDIR: shows every skinned window, page and state
 // built so far and saves each as OUTDIR/<name>.png. The scale comes from the environment
 // (QT_SCALE_FACTOR); scripts/screenshots runs it under Xvfb.
-// skin_preview --run-preview EFFECT SECONDS [--hidden]: shows the main window with the lighting
-// panel on and the effect's preview running (or the window hidden) for SECONDS and prints the CPU
-// time the process used meanwhile (bench/lighting_preview_cpu runs it).
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
-#include <QTimer>
-#include <sys/resource.h>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -66,30 +60,6 @@ bool SavePalette(MainPreview& window, const QString& folder) {
   return ok;
 }
 
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// The window with the preview running, measured from the process's own CPU time.
-int RunPreview(PreviewContext& context, int effect, int seconds, bool hidden) {
-  MainPreview window(context);
-  window.ShowEffect(effect);
-  if (!hidden) window.show();
-  Settle();
-  const double cpuStart = CpuSeconds();
-  const auto wallStart = std::chrono::steady_clock::now();
-  QTimer::singleShot(seconds * 1000, qApp, &QApplication::quit);
-  QApplication::exec();
-  const double cpu = CpuSeconds() - cpuStart;
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  std::printf("effect=%d hidden=%d wall_s=%.2f cpu_s=%.3f cpu_percent=%.3f\n", effect,
-              hidden ? 1 : 0, wall, cpu, 100.0 * cpu / wall);
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,17 +67,9 @@ int main(int argc, char** argv) {
   QString language = "en";
   QString skins = QCoreApplication::applicationDirPath() + "/Skins/";
   QString out;
-  int runEffect = -1;
-  int runSeconds = 0;
-  bool runHidden = false;
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == "--run-preview" && i + 2 < args.size()) {
-      runEffect = args[++i].toInt();
-      runSeconds = args[++i].toInt();
-    } else if (args[i] == "--hidden") {
-      runHidden = true;
-    } else if (args[i] == "--lang" && i + 1 < args.size()) {
+    if (args[i] == "--lang" && i + 1 < args.size()) {
       language = args[++i];
     } else if (args[i] == "--skins" && i + 1 < args.size()) {
       skins = args[++i];
@@ -115,11 +77,6 @@ int main(int argc, char** argv) {
     } else {
       out = args[i];
     }
-  }
-  if (runEffect >= 0) {
-    keyvane::ApplySkinStyle(app, skins.toStdString());
-    PreviewContext context(skins.toStdString(), true);
-    return RunPreview(context, runEffect, runSeconds, runHidden);
   }
   if (out.isEmpty() || (language != "en" && language != "zh")) {
     std::fprintf(stderr, "usage: skin_preview [--lang en|zh] [--skins FOLDER] OUTDIR\n");
