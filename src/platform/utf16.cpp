@@ -1,6 +1,8 @@
 #include "platform/utf16.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace keyvane {
 namespace {
@@ -121,6 +123,35 @@ std::string Utf16UnitsToLeBytes(std::u16string_view units) {
   return out;
 }
 
+std::size_t AsciiWordsAt(std::string_view text, std::size_t pos, std::size_t limit) {
+  const std::size_t end = pos + std::min(limit, text.size() - pos);
+  std::size_t at = pos;
+  for (std::uint64_t word = 0; at + sizeof word <= end; at += sizeof word) {
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & 0x8080808080808080ull) != 0) break;
+  }
+  return at - pos;
+}
+
+std::string RepairedUtf8(std::string_view text) {
+  std::string repaired;
+  std::size_t copied = 0;  // where the well-formed run not yet copied starts
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    pos += AsciiWordsAt(text, pos);
+    if (pos == text.size()) break;
+    const std::size_t length = Utf8CharLength(text, pos);
+    if (length != 0) {
+      pos += length;
+      continue;
+    }
+    repaired.append(text.substr(copied, pos - copied)).append("\xEF\xBF\xBD");
+    copied = ++pos;
+  }
+  if (copied == 0) return std::string(text);  // well-formed throughout: one copy
+  return repaired.append(text.substr(copied));
+}
+
 std::size_t Utf16Length(std::string_view utf8) {
   std::size_t units = 0;
   std::size_t pos = 0;
@@ -132,6 +163,11 @@ std::string_view CutToUtf16Units(std::string_view utf8, std::size_t maxUnits) {
   std::size_t units = 0;
   std::size_t pos = 0;
   while (pos < utf8.size()) {
+    // ASCII takes one unit a byte.
+    const std::size_t ascii = AsciiWordsAt(utf8, pos, maxUnits - units);
+    pos += ascii;
+    units += ascii;
+    if (pos == utf8.size()) break;
     std::size_t next = pos;
     const std::size_t width = DecodeUtf8(utf8, next) >= 0x10000 ? 2 : 1;
     if (units + width > maxUnits) break;
