@@ -104,8 +104,15 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
   return out;
 }
 
+// On a little-endian machine a unit's bytes in memory are already its bytes on disk.
+constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
 std::u16string Utf16LeBytesToUnits(std::string_view bytes) {
   std::u16string out(bytes.size() / 2, u'\0');
+  if (kLittleEndian) {
+    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(char16_t));
+    return out;
+  }
   for (std::size_t i = 0; i < out.size(); ++i) {
     out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
                                    (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
@@ -114,6 +121,7 @@ std::u16string Utf16LeBytesToUnits(std::string_view bytes) {
 }
 
 std::string Utf16UnitsToLeBytes(std::u16string_view units) {
+  if (kLittleEndian) return std::string(reinterpret_cast<const char*>(units.data()), units.size() * sizeof(char16_t));
   std::string out;
   out.reserve(units.size() * 2);
   for (const char16_t unit : units) {
