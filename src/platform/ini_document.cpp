@@ -30,32 +30,45 @@ bool IsQuoted(std::string_view text) {
          text.back() == text.front();
 }
 
-// ASCII letters folded to lower case by table: names are hashed and compared a byte at a time, and a
-// lookup costs no branch per byte.
-struct LowerTable {
-  constexpr LowerTable() : bytes() {
-    for (int c = 0; c < 256; ++c) bytes[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  }
-  unsigned char bytes[256];
-};
-constexpr LowerTable kLower;
+// Names are hashed and compared eight bytes at a time, ASCII capitals folded to small letters in a
+// whole word at once (bytes above 0x7F stay as they are): no lower-case copies are made, and a long
+// name costs one step a word, not one a byte.
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
-unsigned char LowerByte(char c) { return kLower.bytes[static_cast<unsigned char>(c)]; }
+std::uint64_t LowerWord(std::uint64_t word) {
+  const std::uint64_t low7 = word & ~kHighBits;  // no byte can carry into the next below
+  const std::uint64_t fromA = low7 + kEveryByte * (0x80 - 'A');      // high bit set where >= 'A'
+  const std::uint64_t pastZ = low7 + kEveryByte * (0x80 - 'Z' - 1);  // high bit set where > 'Z'
+  const std::uint64_t capitals = fromA & ~pastZ & ~word & kHighBits;
+  return word | (capitals >> 2);  // 0x80 >> 2 is the case bit 0x20
+}
 
-// Names match without regard to ASCII case, byte by byte otherwise; no lower-case copies are made.
-// Most names are looked up as spelled in the file, so equal bytes answer at once.
+// The word of name at pos, bytes past its end read as zero.
+std::uint64_t WordAt(std::string_view name, std::size_t pos) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, name.data() + pos, std::min(sizeof word, name.size() - pos));
+  return word;
+}
+
+// Names match without regard to ASCII case, byte by byte otherwise. Most names are looked up as
+// spelled in the file, so equal bytes answer at once.
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   if (a == b) return true;
-  unsigned char differ = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) differ |= LowerByte(a[i]) ^ LowerByte(b[i]);
-  return differ == 0;
+  for (std::size_t pos = 0; pos < a.size(); pos += sizeof(std::uint64_t)) {
+    if (LowerWord(WordAt(a, pos)) != LowerWord(WordAt(b, pos))) return false;
+  }
+  return true;
 }
 
 // A hash of a name as it compares: lookups compare numbers and look at the text only on a match.
 std::uint64_t NameHash(std::string_view name) {
-  std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
-  for (const char c : name) hash = (hash ^ LowerByte(c)) * 0x100000001b3ull;
+  std::uint64_t hash = 0xcbf29ce484222325ull ^ name.size();
+  for (std::size_t pos = 0; pos < name.size(); pos += sizeof(std::uint64_t)) {
+    hash = (hash ^ LowerWord(WordAt(name, pos))) * 0x100000001b3ull;
+    hash ^= hash >> 29;
+  }
   return hash;
 }
 
@@ -67,27 +80,6 @@ std::uint64_t KeyHash(std::uint64_t sectionHash, std::uint64_t keyHash) {
 // Where `part` (a view into `whole`) starts in it.
 std::uint32_t OffsetIn(std::string_view whole, std::string_view part) {
   return static_cast<std::uint32_t>(part.data() - whole.data());
-}
-
-bool IsUtf8(std::string_view text) {
-  // Plain ASCII, most of every file, is passed over eight bytes at a time.
-  std::size_t pos = 0;
-  for (std::uint64_t word = 0; pos + sizeof word <= text.size(); pos += sizeof word) {
-    std::memcpy(&word, text.data() + pos, sizeof word);
-    if ((word & 0x8080808080808080ull) != 0) break;
-  }
-  while (pos < text.size()) {
-    const std::size_t length = Utf8CharLength(text, pos);
-    if (length == 0) return false;
-    pos += length;
-  }
-  return true;
-}
-
-// Values from a hand-edited file may hold bytes that are not UTF-8 (an ANSI file saved by an old
-// editor); they are handed on with each broken byte replaced, never as invalid text.
-std::string ValidUtf8(std::string_view text) {
-  return IsUtf8(text) ? std::string(text) : Utf16ToUtf8(Utf8ToUtf16(text));
 }
 
 bool HoldsLineBreak(std::string_view text) {
@@ -109,6 +101,8 @@ IniDocument IniDocument::FromBytes(std::string_view fileBytes) {
   }
   const std::string_view text = doc.text_;
 
+  // Room for a line every 32 bytes, about what ini lines take, so the list seldom grows as it is read.
+  doc.lines_.reserve(text.size() / 32 + 1);
   // The next CR and the next LF are each looked for once, not again at every line.
   std::size_t nextCr = text.find('\r');
   std::size_t nextLf = text.find('\n');
@@ -146,8 +140,12 @@ IniDocument IniDocument::Load(const std::string& path, IniFileState* state) {
 // for a line without '=' or with an empty name; the caller has ruled out blanks, comments and
 // section headers.
 bool IniDocument::ReadKeyLine(std::size_t index, Entry& entry) const {
+  return ReadKeyLine(index, Trim(TextOf(index)), entry);
+}
+
+// The same, for a line whose text the caller has trimmed already (`line` stands inside it).
+bool IniDocument::ReadKeyLine(std::size_t index, std::string_view line, Entry& entry) const {
   const std::string_view text = TextOf(index);
-  const std::string_view line = Trim(text);
   const auto equals = line.find('=');
   if (equals == std::string_view::npos) return false;
   const std::string_view key = Trim(line.substr(0, equals));
@@ -161,9 +159,16 @@ bool IniDocument::ReadKeyLine(std::size_t index, Entry& entry) const {
 
 void IniDocument::Reindex() {
   sections_.clear();
-  // Sized for the lines at hand (most are key lines), within bounds: a file of a million blank
-  // lines does not make a table of a million slots.
-  ResizeKeyTable(std::min<std::size_t>(lines_.size(), 4096));
+  // The key lines are found first and indexed once every section's count is known, so each
+  // section's list of keys is made once, at its size.
+  struct KeyLine {
+    std::uint32_t section;
+    Entry entry;
+  };
+  std::vector<KeyLine> keyLines;
+  // Room for the lines at hand (most are key lines), within bounds: a file of a million blank
+  // lines does not make room for a million keys.
+  keyLines.reserve(std::min<std::size_t>(lines_.size(), 4096));
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string_view line = Trim(TextOf(i));
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
@@ -177,8 +182,16 @@ void IniDocument::Reindex() {
     }
     // Lines before the first section header hold no key.
     Entry entry;
-    if (sections_.empty() || !ReadKeyLine(i, entry)) continue;
-    (void)IndexKey(sections_.size() - 1, entry);
+    if (sections_.empty() || !ReadKeyLine(i, line, entry)) continue;
+    keyLines.push_back({static_cast<std::uint32_t>(sections_.size() - 1), entry});
+  }
+
+  ResizeKeyTable(keyLines.size());
+  // Key lines stand in file order, so each section's are one run.
+  for (auto run = keyLines.begin(); run != keyLines.end();) {
+    const auto end = std::find_if(run, keyLines.end(), [&](const KeyLine& k) { return k.section != run->section; });
+    sections_[run->section].entries.reserve(static_cast<std::size_t>(end - run));
+    for (; run != end; ++run) (void)IndexKey(run->section, run->entry);
   }
 
   sectionsByName_.resize(sections_.size());
@@ -280,10 +293,12 @@ const IniDocument::Entry* IniDocument::Find(std::string_view section, std::strin
   return nullptr;
 }
 
+// Values from a hand-edited file may hold bytes that are not UTF-8 (an ANSI file saved by an old
+// editor); they are handed on with each broken byte replaced, never as invalid text.
 std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
   const Entry* entry = Find(section, key);
   if (!entry) return std::nullopt;
-  return ValidUtf8(ValueOf(*entry));
+  return RepairedUtf8(ValueOf(*entry));
 }
 
 std::string IniDocument::GetString(std::string_view section, std::string_view key,
@@ -291,8 +306,9 @@ std::string IniDocument::GetString(std::string_view section, std::string_view ke
   if (capacity == 0) return {};
   const Entry* entry = Find(section, key);
   const std::string_view value = entry ? ValueOf(*entry) : defaultValue;
-  if (IsUtf8(value)) return std::string(CutToUtf16Units(value, capacity - 1));
-  return std::string(CutToUtf16Units(ValidUtf8(value), capacity - 1));
+  // A broken byte is one character before its repair as after it (one U+FFFD, one unit), so the
+  // value is cut first and only what is kept is checked and repaired.
+  return RepairedUtf8(CutToUtf16Units(value, capacity - 1));
 }
 
 IniDocument::LineEnding IniDocument::NewLineEnding() const {
@@ -410,7 +426,7 @@ void IniDocument::Remove(std::string_view section, std::string_view key) {
     for (std::size_t line = s.headerLine + 1; line < s.endLine; ++line) {
       const std::string_view text = Trim(TextOf(line));
       Entry entry;
-      if (text.empty() || text.front() == ';' || text.front() == '#' || !ReadKeyLine(line, entry) ||
+      if (text.empty() || text.front() == ';' || text.front() == '#' || !ReadKeyLine(line, text, entry) ||
           !EqualIgnoringCase(KeyOf(entry), key)) {
         continue;
       }
@@ -438,16 +454,23 @@ void IniDocument::Remove(std::string_view section, std::string_view key) {
   ResizeKeyTable(indexedKeys_);
 }
 
-std::vector<std::string> IniDocument::SectionNames() const {
-  std::vector<std::string> names;
-  for (const Section& s : sections_) names.push_back(s.name);
+std::vector<std::string_view> IniDocument::SectionNames() const {
+  std::vector<std::string_view> names;
+  names.reserve(sections_.size());
+  for (const Section& s : sections_) names.emplace_back(s.name);
   return names;
 }
 
-std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
-  std::vector<std::string> names;
+std::vector<std::string_view> IniDocument::KeyNames(std::string_view section) const {
+  std::size_t count = 0;
   FindSectionNamed(section, [&](const Section& s) {
-    for (const Entry& entry : s.entries) names.emplace_back(KeyOf(entry));
+    count += s.entries.size();
+    return false;
+  });
+  std::vector<std::string_view> names;
+  names.reserve(count);
+  FindSectionNamed(section, [&](const Section& s) {
+    for (const Entry& entry : s.entries) names.push_back(KeyOf(entry));
     return false;
   });
   return names;

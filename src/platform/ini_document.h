@@ -55,8 +55,9 @@ class IniDocument {
   void Remove(std::string_view section, std::string_view key);
 
   // The names of the sections and of the keys of one section, in file order, as spelled there.
-  std::vector<std::string> SectionNames() const;
-  std::vector<std::string> KeyNames(std::string_view section) const;
+  // They stand in the document, uncopied: valid until it is next changed.
+  std::vector<std::string_view> SectionNames() const;
+  std::vector<std::string_view> KeyNames(std::string_view section) const;
 
   IniEncoding encoding() const { return encoding_; }
   void set_encoding(IniEncoding encoding) { encoding_ = encoding; }
@@ -104,6 +105,7 @@ class IniDocument {
   void AddSectionToIndex(std::string_view name, std::size_t headerLine);
   void AddKeyToIndex(std::size_t sectionIndex, std::size_t line);
   bool ReadKeyLine(std::size_t index, Entry& entry) const;
+  bool ReadKeyLine(std::size_t index, std::string_view line, Entry& entry) const;
   std::string_view KeyOf(const Entry& entry) const;
   std::string_view ValueOf(const Entry& entry) const;
   const Entry* Find(std::string_view section, std::string_view key) const;

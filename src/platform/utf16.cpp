@@ -1,6 +1,8 @@
 #include "platform/utf16.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace keyvane {
 namespace {
@@ -102,8 +104,15 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
   return out;
 }
 
+// On a little-endian machine a unit's bytes in memory are already its bytes on disk.
+constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
 std::u16string Utf16LeBytesToUnits(std::string_view bytes) {
   std::u16string out(bytes.size() / 2, u'\0');
+  if (kLittleEndian) {
+    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(char16_t));
+    return out;
+  }
   for (std::size_t i = 0; i < out.size(); ++i) {
     out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
                                    (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
@@ -112,6 +121,7 @@ std::u16string Utf16LeBytesToUnits(std::string_view bytes) {
 }
 
 std::string Utf16UnitsToLeBytes(std::u16string_view units) {
+  if (kLittleEndian) return std::string(reinterpret_cast<const char*>(units.data()), units.size() * sizeof(char16_t));
   std::string out;
   out.reserve(units.size() * 2);
   for (const char16_t unit : units) {
@@ -119,6 +129,35 @@ std::string Utf16UnitsToLeBytes(std::u16string_view units) {
     out += static_cast<char>(unit >> 8);
   }
   return out;
+}
+
+std::size_t AsciiWordsAt(std::string_view text, std::size_t pos, std::size_t limit) {
+  const std::size_t end = pos + std::min(limit, text.size() - pos);
+  std::size_t at = pos;
+  for (std::uint64_t word = 0; at + sizeof word <= end; at += sizeof word) {
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & 0x8080808080808080ull) != 0) break;
+  }
+  return at - pos;
+}
+
+std::string RepairedUtf8(std::string_view text) {
+  std::string repaired;
+  std::size_t copied = 0;  // where the well-formed run not yet copied starts
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    pos += AsciiWordsAt(text, pos);
+    if (pos == text.size()) break;
+    const std::size_t length = Utf8CharLength(text, pos);
+    if (length != 0) {
+      pos += length;
+      continue;
+    }
+    repaired.append(text.substr(copied, pos - copied)).append("\xEF\xBF\xBD");
+    copied = ++pos;
+  }
+  if (copied == 0) return std::string(text);  // well-formed throughout: one copy
+  return repaired.append(text.substr(copied));
 }
 
 std::size_t Utf16Length(std::string_view utf8) {
@@ -132,6 +171,11 @@ std::string_view CutToUtf16Units(std::string_view utf8, std::size_t maxUnits) {
   std::size_t units = 0;
   std::size_t pos = 0;
   while (pos < utf8.size()) {
+    // ASCII takes one unit a byte.
+    const std::size_t ascii = AsciiWordsAt(utf8, pos, maxUnits - units);
+    pos += ascii;
+    units += ascii;
+    if (pos == utf8.size()) break;
     std::size_t next = pos;
     const std::size_t width = DecodeUtf8(utf8, next) >= 0x10000 ? 2 : 1;
     if (units + width > maxUnits) break;

@@ -21,6 +21,14 @@ std::string Utf16UnitsToLeBytes(std::u16string_view units);
 // readers that must refuse such text rather than repair it.
 std::size_t Utf8CharLength(std::string_view text, std::size_t pos);
 
+// The text with each byte that starts no well-formed character replaced by U+FFFD, as a trip
+// through UTF-16 and back would give, in one pass: text read from outside handed on as valid UTF-8.
+std::string RepairedUtf8(std::string_view text);
+
+// How many bytes from pos on are plain ASCII, counted in whole eight-byte words and at most limit:
+// the quick way past the ASCII that makes up most text, one test a word instead of one a byte.
+std::size_t AsciiWordsAt(std::string_view text, std::size_t pos, std::size_t limit = std::string_view::npos);
+
 // Number of UTF-16 code units the UTF-8 text takes (characters above U+FFFF count two).
 std::size_t Utf16Length(std::string_view utf8);
 

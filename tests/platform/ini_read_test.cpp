@@ -51,7 +51,7 @@ TEST(IniRead, EveryEncodingGivesTheSameValues) {
     EXPECT_EQ(doc.Get("ENGINSH", "PROFILE_NEW"), "/New profile  ");
     EXPECT_EQ(doc.Get("CHINESE", "MAIN_CAPTION"),
               "\xE6\xB8\xB8\xE6\x88\x8F\xE9\x94\xAE\xE7\x9B\x98\xE8\xAE\xBE\xE7\xBD\xAE");
-    EXPECT_EQ(doc.SectionNames(), (std::vector<std::string>{"LANGUAGE", "ENGINSH", "CHINESE"}));
+    EXPECT_EQ(doc.SectionNames(), (std::vector<std::string_view>{"LANGUAGE", "ENGINSH", "CHINESE"}));
   }
 }
 
@@ -136,6 +136,25 @@ TEST(IniRead, ResultIsCutToTheCallersCapacity) {
 TEST(IniRead, BytesThatAreNotUtf8AreReplaced) {
   const IniDocument doc = IniDocument::FromBytes("[S]\nK=caf\xE9\n");
   EXPECT_EQ(doc.Get("S", "K"), "caf\xEF\xBF\xBD");
+}
+
+TEST(IniRead, ABrokenByteIsOneReplacedCharacterWhenCut) {
+  // 'a', a lead byte whose sequence breaks off, a stray byte, a CJK character, 'b'.
+  const IniDocument doc = IniDocument::FromBytes("[S]\nK=a\xE9\xFF\xE9\x94\xAE" "b\n");
+  const std::string replaced = "\xEF\xBF\xBD";
+  const struct {
+    std::size_t capacity;
+    std::string expected;
+  } cases[] = {
+      {2, "a"},
+      {3, "a" + replaced},
+      {4, "a" + replaced + replaced},
+      {5, "a" + replaced + replaced + "\xE9\x94\xAE"},
+      {6, "a" + replaced + replaced + "\xE9\x94\xAE" "b"},
+      {260, "a" + replaced + replaced + "\xE9\x94\xAE" "b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(doc.GetString("S", "K", "", c.capacity), c.expected) << c.capacity;
+  EXPECT_EQ(doc.GetString("S", "Missing", "d\xFF", 3), "d" + replaced);
 }
 
 TEST(IniRead, LeadingIntegerParse) {

@@ -114,7 +114,7 @@ TEST(IniWrite, AChangedValueReadsBackAtOnceFromTheSameDocument) {
       EXPECT_EQ(read.Get("S", "Twice"), value + "!");
       EXPECT_EQ(read.Get("S", "After"), "kept");
       EXPECT_EQ(read.Get("S", "Later"), "too");
-      EXPECT_EQ(read.KeyNames("S"), (std::vector<std::string>{"Indented Key", "Twice", "After", "Later"}));
+      EXPECT_EQ(read.KeyNames("S"), (std::vector<std::string_view>{"Indented Key", "Twice", "After", "Later"}));
     }
   }
   EXPECT_EQ(doc.ToBytes(), "[S]\n  Indented Key  =x\nTwice=x!\nTwice=second\nAfter=kept\n[s]\nLater=too\n");
@@ -139,9 +139,9 @@ TEST(IniWrite, AddedKeysAndTheKeysAfterThemReadBackAtOnce) {
                {"B", "w", "4"}, {"C", "v", "5"},  {"C", "u", "6"}};
   for (const IniDocument& read : {doc, IniDocument::FromBytes(doc.ToBytes())}) {
     for (const auto& c : cases) EXPECT_EQ(read.Get(c.section, c.key), c.value) << c.section << c.key;
-    EXPECT_EQ(read.KeyNames("a"), (std::vector<std::string>{"x", "z", "q"}));
-    EXPECT_EQ(read.KeyNames("C"), (std::vector<std::string>{"v", "u"}));
-    EXPECT_EQ(read.SectionNames(), (std::vector<std::string>{"A", "B", "a", "C"}));
+    EXPECT_EQ(read.KeyNames("a"), (std::vector<std::string_view>{"x", "z", "q"}));
+    EXPECT_EQ(read.KeyNames("C"), (std::vector<std::string_view>{"v", "u"}));
+    EXPECT_EQ(read.SectionNames(), (std::vector<std::string_view>{"A", "B", "a", "C"}));
   }
 }
 
@@ -199,7 +199,7 @@ TEST(IniWrite, RemoveReachesEverySectionOfTheNameAndKeepsTheRestFound) {
     EXPECT_EQ(read.Get("S", "N"), "6");
     EXPECT_EQ(read.Get("S", "K"), "7");
     EXPECT_EQ(read.Get("T", "K"), "x");
-    EXPECT_EQ(read.KeyNames("S"), (std::vector<std::string>{"L", "N", "K", "M"}));
+    EXPECT_EQ(read.KeyNames("S"), (std::vector<std::string_view>{"L", "N", "K", "M"}));
   }
 }
 

@@ -28,7 +28,12 @@ TEST(Utf16, MalformedInputBecomesReplacementCharacters) {
       {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
       {"\xE9\x94", u"\uFFFD\uFFFD"},        // truncated sequence
   };
-  for (const auto& c : cases) EXPECT_EQ(Utf8ToUtf16(c.utf8), c.expected) << c.utf8;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8ToUtf16(c.utf8), c.expected) << c.utf8;
+    // Repaired in place, the text is what the trip through UTF-16 gives, well-formed parts kept.
+    EXPECT_EQ(RepairedUtf8(c.utf8), Utf16ToUtf8(c.expected)) << c.utf8;
+    EXPECT_EQ(RepairedUtf8("long ascii run " + c.utf8 + u8" \u952e"), Utf16ToUtf8(u"long ascii run " + c.expected + u" \u952e"));
+  }
   EXPECT_EQ(Utf16ToUtf8(u"\xD800x"), u8"\uFFFDx");
 }
 
