@@ -159,12 +159,7 @@ class LightingCustomTest : public QObject {
       ChooseCustom(rig);
       rig.Control<CSkinColorBtn>("CONTROL_USERysButton")->ChooseColor(QColor(1, 2, 3));
       const QColor before = ShownColour(rig, kW);
-      UserLock free("", "keyvane");  // a lock every take gets
-      int takes = 0;
-      rig.panel->SetKeyboardHolder([&] {
-        ++takes;
-        return refuse ? UserLockHold() : UserLockHold(free, std::chrono::milliseconds(0));
-      });
+      const int& takes = rig.CountKeyboardHolds(refuse);
       rig.TakeWrites();
       CPngButton* start = rig.Key(kQ);
       SendMouse(start, QEvent::MouseButtonPress, Qt::LeftButton, start);

@@ -157,12 +157,7 @@ class LightingPanelTest : public QObject {
       auto* speed = rig.Control<CBitmapSlider>("CONTROL_SpeedSlider");
       const int start = speed->GetPos();
       QVERIFY(start != 0 && start != speed->GetRangeMax());
-      UserLock free("", "keyvane");  // a lock every take gets
-      int takes = 0;
-      rig.panel->SetKeyboardHolder([&] {
-        ++takes;
-        return refuse ? UserLockHold() : UserLockHold(free, std::chrono::milliseconds(0));
-      });
+      const int& takes = rig.CountKeyboardHolds(refuse);
       rig.TakeWrites();
       const int y = speed->height() / 2;
       QTest::mousePress(speed, Qt::LeftButton, {}, QPoint(0, y));

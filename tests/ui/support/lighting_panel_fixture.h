@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "device/device_command.h"
 #include "keyboard_data/file_writer.h"
 #include "keyboard_data/key_codes.h"
+#include "platform/user_lock.h"
 #include "session/keyvane_session.h"
 #include "simulator/simulated_keyboard.h"
 #include "ui/app/editor_registry.h"
@@ -106,6 +108,17 @@ class PanelRig {
   }
   const AppPaths& Paths() const { return paths_; }
 
+  // The panel takes the keyboard through a holder that counts its takes and, when `refuse`, is
+  // refused every time, as while another program keeps the keyboard. Returns the count.
+  const int& CountKeyboardHolds(bool refuse) {
+    holds_ = 0;
+    panel->SetKeyboardHolder([this, refuse] {
+      ++holds_;
+      return refuse ? UserLockHold() : UserLockHold(freeLock_, std::chrono::milliseconds(0));
+    });
+    return holds_;
+  }
+
   // Write requests (block, key colour, begin and end) the keyboard received since the last call.
   std::vector<Write> TakeWrites() {
     std::vector<Write> writes;
@@ -176,6 +189,8 @@ class PanelRig {
   AppPaths paths_;
   std::map<std::string, QPixmap> images_;
   std::map<int, CPngButton*> keys_;
+  UserLock freeLock_{"", "keyvane"};  // a lock every take gets
+  int holds_ = 0;
 };
 
 }  // namespace keyvane::lighting_test
