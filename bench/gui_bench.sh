@@ -4,8 +4,8 @@
 #           CPU time (user+sys, all threads) the process had used by then
 #   memory  resident set with the window shown, one second after it was mapped (target <= 60 MB)
 #   idle    CPU over IDLE_SECONDS with the window hidden and the keyboard present (target <= 0.1 %
-#           of a core), per thread, and how often the GUI thread woke (the 100 ms presence check
-#           must not wake it)
+#           of a core), per thread, and how often the GUI thread woke (the device watcher's
+#           once-a-second safety-net check must not wake it)
 # The mapping is seen the moment the X server reports it (xev on the root window), not polled; CPU
 # times are the scheduler's nanosecond counts, not 10 ms ticks. The load average is printed with the
 # figures: the machine may be shared, and wall times grow with its load while CPU times do not.
@@ -102,5 +102,5 @@ join <(sort <<<"$before") <(sort <<<"$after") | awk -v s="$idle" -v w=$((w1 - w0
   END {
     printf "idle CPU, window hidden, keyboard present: %.4f %% of a core over %d s (target <= 0.1 %%; load average %s -> %s)\n", 100 * total / 1e9 / s, s, l0, l1
     printf "  threads that ran: %s\n", busy == "" ? "none" : busy
-    printf "GUI thread wake-ups over %d s: %d (%.1f per second; the presence check alone would be 10)\n", s, w, w / s
+    printf "GUI thread wake-ups over %d s: %d (%.1f per second; the safety-net presence check alone would be 1)\n", s, w, w / s
   }'

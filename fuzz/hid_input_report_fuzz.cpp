@@ -32,6 +32,8 @@ class DescriptorConnection : public HidConnection {
     if (transferred) *transferred = 0;
     return HidIoStatus::Failed;
   }
+  // Nothing behind it can be unplugged, so it cannot tell.
+  HidIoStatus WaitWhilePresent(int, CancelEvent&) override { return HidIoStatus::Failed; }
 
  private:
   std::vector<uint8_t> descriptor_;

@@ -33,6 +33,9 @@ class TracingConnection : public HidConnection {
     if (status == HidIoStatus::Done) err_ << "> " << HexOf(buffer, length) << '\n';
     return status;
   }
+  HidIoStatus WaitWhilePresent(int timeoutMs, CancelEvent& stop) override {
+    return inner_->WaitWhilePresent(timeoutMs, stop);
+  }
 
  private:
   std::unique_ptr<HidConnection> inner_;

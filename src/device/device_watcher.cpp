@@ -12,14 +12,13 @@ namespace keyvane {
 
 namespace {
 
-constexpr int kPresenceCheckMs = 100;
 constexpr int kSearchIntervalMs = 1000;
 
 }  // namespace
 
 DeviceWatcher::DeviceWatcher(DeviceLink& link, PresenceListener& listener,
-                             std::atomic<bool>& startupDone)
-    : link_(link), listener_(listener), startupDone_(startupDone) {}
+                             std::atomic<bool>& startupDone, int presenceCheckMs)
+    : link_(link), listener_(listener), startupDone_(startupDone), presenceCheckMs_(presenceCheckMs) {}
 
 DeviceWatcher::~DeviceWatcher() { Stop(); }
 
@@ -101,6 +100,29 @@ bool DeviceWatcher::ConnectOnce() {
   return found;
 }
 
+bool DeviceWatcher::WaitForRemoval() {
+  for (;;) {
+    switch (link_.device.WaitWhilePresent(presenceCheckMs_, stopSignal_)) {
+      case HidIoStatus::Cancelled:
+        return false;
+      case HidIoStatus::Gone:
+        // The hang-up comes before the node is removed, so the node is not asked again.
+        break;
+      case HidIoStatus::Failed:
+        // The interface cannot tell: the node check alone notices removal.
+        if (!Pause(presenceCheckMs_)) return false;
+        [[fallthrough]];
+      case HidIoStatus::TimedOut:
+      case HidIoStatus::Done:
+        if (link_.backend.Exists(link_.device.DevicePath())) continue;
+        break;
+    }
+    link_.present = false;
+    listener_.OnPresenceChanged(false);
+    return true;
+  }
+}
+
 void DeviceWatcher::DeviceWatcherThread() {
   if (startupDone_ && !Pause(10)) return;
   WakeUpScan();
@@ -108,10 +130,7 @@ void DeviceWatcher::DeviceWatcherThread() {
   bool firstScan = true;
   for (;;) {
     if (link_.present) {
-      if (!link_.backend.Exists(link_.device.DevicePath())) {
-        link_.present = false;
-        listener_.OnPresenceChanged(false);
-      }
+      if (!WaitForRemoval()) return;
     } else {
       if (!link_.device.Enumerate()) return;  // nothing can be found any more: the watcher ends
       const KeyboardModel* model = nullptr;
@@ -127,7 +146,8 @@ void DeviceWatcher::DeviceWatcherThread() {
         if (!found) startupDone_ = true;
       }
     }
-    if (!Pause(link_.present ? kPresenceCheckMs : kSearchIntervalMs)) return;
+    // While present, the next pass is the wait for removal.
+    if (!link_.present && !Pause(kSearchIntervalMs)) return;
   }
 }
 

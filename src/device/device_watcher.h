@@ -16,14 +16,19 @@ class PresenceListener {
 };
 
 // The device watcher: finds the keyboard's vendor interface, opens it for commands, stores the
-// keyboard's geometry in the link, notices removal (a presence check every 100 ms while present)
-// and re-arrival (a scan every second while absent). There is no device-change notification to
-// wait for, so presence is found by polling.
+// keyboard's geometry in the link, notices removal and re-arrival (a scan every second while
+// absent). The open vendor interface hangs up when the keyboard is unplugged, so while the keyboard
+// is present the watcher sleeps until that hang-up, with a check of the interface's node once a
+// second as a safety net for an interface that cannot tell.
 class DeviceWatcher {
  public:
+  static constexpr int kPresenceCheckMs = 1000;
+
   // `startupDone` is set once the first pass found no keyboard (so a later arrival does not open
   // the window), or from the start when the utility was started in the notification area.
-  DeviceWatcher(DeviceLink& link, PresenceListener& listener, std::atomic<bool>& startupDone);
+  // `presenceCheckMs` is the interval of the safety-net check while present.
+  DeviceWatcher(DeviceLink& link, PresenceListener& listener, std::atomic<bool>& startupDone,
+                int presenceCheckMs = kPresenceCheckMs);
   ~DeviceWatcher();
   DeviceWatcher(const DeviceWatcher&) = delete;
   DeviceWatcher& operator=(const DeviceWatcher&) = delete;
@@ -40,6 +45,9 @@ class DeviceWatcher {
  private:
   void DeviceWatcherThread();
   void WakeUpScan();
+  // Sleeps while the keyboard stays present; true once its removal has been reported, false when
+  // asked to stop.
+  bool WaitForRemoval();
   // One pass over the interfaces; true when the vendor interface of an accepted keyboard was found
   // and left open (its model in `model`).
   bool ScanForVendorInterface(const struct KeyboardModel*& model);
@@ -51,10 +59,10 @@ class DeviceWatcher {
   DeviceLink& link_;
   PresenceListener& listener_;
   std::atomic<bool>& startupDone_;
+  const int presenceCheckMs_;
   std::thread thread_;
-  // Signalled to end the thread. Its pause is one wait on this descriptor: the presence check wakes
-  // the thread ten times a second for as long as the program runs, so each wake-up is kept to a
-  // single system call.
+  // Signalled to end the thread; stays signalled until Stop has joined it. Every pause and every
+  // wait on the vendor interface includes this descriptor, so the thread wakes for nothing else.
   CancelEvent stopSignal_;
 };
 

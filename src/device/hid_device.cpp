@@ -213,6 +213,16 @@ bool CHidDevice::Write(const uint8_t* buffer, size_t length, size_t* transferred
 
 void CHidDevice::Cancel() { cancel_.Signal(); }
 
+HidIoStatus CHidDevice::WaitWhilePresent(int timeoutMs, CancelEvent& stop) {
+  HidConnection* connection = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(transferMutex_);
+    connection = connection_.get();
+  }
+  if (connection == nullptr) return HidIoStatus::Gone;
+  return connection->WaitWhilePresent(timeoutMs, stop);
+}
+
 bool CHidDevice::ParseInputReport(const uint8_t* report, size_t length) {
   if (report == nullptr || length == 0 || descriptor_.collections.empty()) return false;
   const HidCollection& collection = descriptor_.collections.front();

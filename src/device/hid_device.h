@@ -59,6 +59,10 @@ class CHidDevice {
   // Abandons whichever read or write is waiting (from another thread). Like an auto-reset event, a
   // signal that finds no transfer waiting ends the next one at once.
   void Cancel();
+  // Sleeps while the open interface is present (see HidConnection); Gone when none is open. Only
+  // the thread that opens and closes this device may call it: the wait runs beside reads and
+  // writes but not beside a Close.
+  HidIoStatus WaitWhilePresent(int timeoutMs, CancelEvent& stop);
   // How the last read and write ended: tells an unplugged keyboard (Gone) from a time-out.
   HidIoStatus LastReadStatus() const { return lastReadStatus_; }
   HidIoStatus LastWriteStatus() const { return lastWriteStatus_; }

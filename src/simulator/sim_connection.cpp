@@ -142,6 +142,26 @@ class SimConnection : public HidConnection {
     return HidIoStatus::Done;
   }
 
+  HidIoStatus WaitWhilePresent(int timeoutMs, CancelEvent& stop) override {
+    const bool unlimited = timeoutMs < 0;
+    const auto deadline = SimClock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    for (;;) {
+      // The unplug signal is never cleared, so an interface unplugged before the wait began ends
+      // it at once.
+      pollfd fds[2] = {{stop.Fd(), POLLIN, 0}, {endpoint_->goneFd, POLLIN, 0}};
+      const timespec wait = TimeUntil(deadline, SimClock::now());
+      const int ready = ppoll(fds, 2, unlimited ? nullptr : &wait, nullptr);
+      if (ready < 0) {
+        if (errno == EINTR) continue;  // the same deadline holds after a signal
+        return HidIoStatus::Failed;
+      }
+      // Left pending: the stop is meant for whoever else waits on it too.
+      if (fds[0].revents & POLLIN) return HidIoStatus::Cancelled;
+      if (ready == 0) return HidIoStatus::TimedOut;
+      if (fds[1].revents & POLLIN) return HidIoStatus::Gone;
+    }
+  }
+
  private:
   // A write the keyboard does not take: it ends only by time-out, cancel or unplugging.
   HidIoStatus StalledWrite(int timeoutMs, CancelEvent& cancel) {
@@ -211,10 +231,20 @@ class SimConnection : public HidConnection {
 
 SimEndpoint::SimEndpoint(SimInterface which, bool read, bool write)
     : interface(which), canRead(read), canWrite(write),
-      notifyFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+      notifyFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      goneFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 SimEndpoint::~SimEndpoint() {
   if (notifyFd >= 0) close(notifyFd);
+  if (goneFd >= 0) close(goneFd);
+}
+
+void SimEndpoint::MarkGone() {
+  gone = true;
+  queue.clear();
+  const uint64_t one = 1;
+  [[maybe_unused]] const ssize_t n = write(goneFd, &one, sizeof one);
+  Notify();
 }
 
 void SimEndpoint::Notify() {
@@ -247,11 +277,7 @@ void SimCore::DeliverInput(SimInterface which, const uint8_t* report, size_t len
 }
 
 void SimCore::DropEndpoints() {
-  for (const auto& endpoint : endpoints) {
-    endpoint->gone = true;
-    endpoint->queue.clear();
-    endpoint->Notify();
-  }
+  for (const auto& endpoint : endpoints) endpoint->MarkGone();
   endpoints.clear();
 }
 

@@ -39,6 +39,8 @@ struct SimEndpoint {
   // Wakes a transfer waiting on this interface so it looks at the state again.
   void Notify();
   void ClearNotification();
+  // Unplugs the interface for good and wakes whoever waits for that.
+  void MarkGone();
 
   const SimInterface interface;
   const bool canRead;
@@ -48,6 +50,9 @@ struct SimEndpoint {
   std::deque<SimPendingReport> queue;
   // eventfd, readable while a change is pending.
   int notifyFd;
+  // eventfd, readable from the unplug on and never cleared: the device watcher sleeps on it while
+  // transfers clear `notifyFd` on every answer.
+  int goneFd;
 };
 
 struct SimFaults {

@@ -40,7 +40,7 @@ bool ReadStateFile(const std::string& path, SimMemory& memory, std::string* erro
 
 SimulatedKeyboard::SimulatedKeyboard(const KeyboardModel& model, int instance)
     : core_(std::make_shared<SimCore>(model, instance)) {
-  // The paths never change; the window's presence check asks for them ten times a second.
+  // The paths never change; the device watcher's presence check asks for them every second.
   for (const SimInterface which : kInterfaces) interfacePaths_.push_back(PathOf(which));
 }
 
@@ -79,7 +79,7 @@ std::unique_ptr<HidConnection> SimulatedKeyboard::Open(const std::string& path, 
     std::lock_guard<std::mutex> hold(core_->lock);
     if (!core_->plugged) return nullptr;
     auto endpoint = std::make_shared<SimEndpoint>(which, wantRead, wantWrite);
-    if (endpoint->notifyFd < 0) return nullptr;
+    if (endpoint->notifyFd < 0 || endpoint->goneFd < 0) return nullptr;
     core_->endpoints.push_back(endpoint);
     return MakeSimConnection(core_, std::move(endpoint));
   }

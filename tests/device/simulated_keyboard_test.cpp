@@ -142,6 +142,37 @@ TEST_F(ConsumerEvents, ABlockedReadEndsOnCancelAndOnUnplug) {
   EXPECT_FALSE(keyboard.SendConsumerEvent(0x0401));
 }
 
+// The wait of the device watcher on the vendor interface: answers queued for a command reader do
+// not end it, a stop ends it and stays pending for the other waits, an unplug ends it whether it
+// came before the wait or during it.
+TEST(SimulatedKeyboard, VendorInterfaceWaitEndsOnlyOnUnplugStopOrTimeOut) {
+  SimulatedLink sim;
+  ASSERT_TRUE(sim.Connect());
+  CancelEvent stop;
+  // A request through a second descriptor: its answer reaches the link's interface too, and
+  // nobody reads it there, so that interface keeps a change pending.
+  auto other = sim.keyboard.Open(sim.keyboard.PathOf(SimInterface::Vendor), true, true, false);
+  ASSERT_NE(other, nullptr);
+  uint8_t request[kCommandReportSize] = {kCommandReportId};
+  request[kCommandNumberPos] = kCmdReadDeviceInfo;
+  ASSERT_EQ(other->Write(request, sizeof request, nullptr, 100, stop), HidIoStatus::Done);
+  EXPECT_EQ(sim.link.device.WaitWhilePresent(20, stop), HidIoStatus::TimedOut);
+
+  stop.Signal();
+  EXPECT_EQ(sim.link.device.WaitWhilePresent(-1, stop), HidIoStatus::Cancelled);
+  EXPECT_TRUE(stop.Consume()) << "the stop stays pending";
+
+  auto waiting = std::async(std::launch::async, [&] { return sim.link.device.WaitWhilePresent(-1, stop); });
+  EXPECT_EQ(waiting.wait_for(50ms), std::future_status::timeout);
+  sim.keyboard.Unplug();
+  ASSERT_EQ(waiting.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(waiting.get(), HidIoStatus::Gone);
+  EXPECT_EQ(other->WaitWhilePresent(-1, stop), HidIoStatus::Gone) << "unplugged before the wait began";
+
+  sim.link.device.Close();
+  EXPECT_EQ(sim.link.device.WaitWhilePresent(-1, stop), HidIoStatus::Gone) << "nothing open";
+}
+
 // ---- Factory state ----
 
 struct FactoryCase {

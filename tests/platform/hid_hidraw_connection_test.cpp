@@ -202,6 +202,33 @@ TEST(HidrawConnection, CancelFromAnotherThreadEndsAnEndlessRead) {
   EXPECT_EQ(status.load(), HidIoStatus::Cancelled);
 }
 
+// The device watcher's wait: reports queued for the command reader neither end it nor are taken
+// by it; the node hanging up ends it, as does a stop, which stays pending for the other waits.
+TEST(HidrawConnection, WaitWhilePresentEndsOnHangUpStopOrTimeOut) {
+  {
+    FakeNode node;
+    CancelEvent stop;
+    node.Send({4, 1});
+    EXPECT_EQ(node.Connection().WaitWhilePresent(20, stop), HidIoStatus::TimedOut);
+    EXPECT_EQ(ReadOnce(node.Connection(), stop, 0).report, (Bytes{4, 1})) << "the report is left for the reader";
+    stop.Signal();
+    EXPECT_EQ(node.Connection().WaitWhilePresent(-1, stop), HidIoStatus::Cancelled);
+    EXPECT_TRUE(stop.Consume()) << "the stop stays pending";
+  }
+  {
+    FakeNode node;
+    CancelEvent stop;
+    std::atomic<HidIoStatus> status{HidIoStatus::Done};
+    std::thread waiter([&] { status = node.Connection().WaitWhilePresent(-1, stop); });
+    node.Unplug();
+    waiter.join();
+    EXPECT_EQ(status.load(), HidIoStatus::Gone);
+  }
+  HidrawConnection attributesOnly(-1, NumberedInterface());
+  CancelEvent stop;
+  EXPECT_EQ(attributesOnly.WaitWhilePresent(-1, stop), HidIoStatus::Failed);
+}
+
 void IgnoreSignal(int) {}
 
 // Signals delivered to the waiting thread interrupt poll() with EINTR: the wait must carry on to

@@ -36,6 +36,12 @@ class HidConnection {
                            CancelEvent& cancel) = 0;
   virtual HidIoStatus Write(const uint8_t* buffer, size_t length, size_t* transferred,
                             int timeoutMs, CancelEvent& cancel) = 0;
+
+  // Sleeps while the interface is present, without taking any report: Gone once it has gone away
+  // (unplugged), Cancelled when `stop` is signalled (the signal is left pending, so one stop can
+  // end several waits), TimedOut after timeoutMs (< 0 waits without limit), Failed when the
+  // interface cannot tell. Safe while other threads read and write the same connection.
+  virtual HidIoStatus WaitWhilePresent(int timeoutMs, CancelEvent& stop) = 0;
 };
 
 // Where HID interfaces come from: the hidraw nodes of the machine, or the simulated keyboard.

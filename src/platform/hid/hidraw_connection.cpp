@@ -152,4 +152,24 @@ HidIoStatus HidrawConnection::Write(const uint8_t* buffer, size_t length, size_t
   }
 }
 
+HidIoStatus HidrawConnection::WaitWhilePresent(int timeoutMs, CancelEvent& stop) {
+  if (fd_ < 0) return HidIoStatus::Failed;
+  const Deadline deadline(timeoutMs);
+  for (;;) {
+    // Nothing is asked of the node: poll() reports a hang-up and errors whatever is asked, and
+    // hidraw reports both, waking its pollers, once the device is disconnected. Reports arriving
+    // for the command reader leave this wait asleep, and nothing is read here.
+    pollfd fds[2] = {{stop.Fd(), POLLIN, 0}, {fd_, 0, 0}};
+    const int ready = poll(fds, 2, deadline.RemainingMs());
+    if (ready < 0) {
+      if (errno == EINTR) continue;  // a signal: wait again for what is left of the time-out
+      return HidIoStatus::Failed;
+    }
+    // Left pending: the stop is meant for whoever else waits on it too.
+    if (fds[0].revents & POLLIN) return HidIoStatus::Cancelled;
+    if (ready == 0) return HidIoStatus::TimedOut;
+    if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) return HidIoStatus::Gone;
+  }
+}
+
 }  // namespace keyvane

@@ -40,6 +40,7 @@ class HidrawConnection : public HidConnection {
                    CancelEvent& cancel) override;
   HidIoStatus Write(const uint8_t* buffer, size_t length, size_t* transferred, int timeoutMs,
                     CancelEvent& cancel) override;
+  HidIoStatus WaitWhilePresent(int timeoutMs, CancelEvent& stop) override;
 
  private:
   bool AcceptsInputReport(uint8_t reportId) const;
