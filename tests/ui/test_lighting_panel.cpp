@@ -314,6 +314,35 @@ class LightingPanelTest : public QObject {
     QCOMPARE(rig.Key(1087)->Colour(), rig.Key(1096)->Colour());
   }
 
+  // A key whose look changes while the lighting shows on it (hovered, checked) is drawn anew at
+  // once, although no colour moved on: Qt paints nothing of a widget under the opaque layer.
+  void aKeysNewLookShowsUnderTheLighting() {
+    PanelRig rig;
+    rig.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
+    if (rig.dialog->devicePixelRatio() != 1) QSKIP("a backing store and a fresh grab agree exactly at scale 1 only");
+    TurnOn(rig);
+    Choose(rig, 6);  // static: no tick recolours a key
+    rig.panel->StopPreview();
+    LitKeyboardLayer* layer = rig.panel->Painter().FrameLayer();
+    QVERIFY(layer != nullptr);
+    QTRY_VERIFY(layer->isVisible() && !layer->visibleRegion().isEmpty());
+    CPngButton* key = rig.Key(int(KeyId::E));
+    const auto drawnAsItself = [&] { return key->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QTRY_COMPARE(Shown(rig, key->geometry()), drawnAsItself());
+    const QImage before = Shown(rig, key->geometry());
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(key, &enter);
+    QTRY_COMPARE(Shown(rig, key->geometry()), drawnAsItself());
+    QVERIFY(Shown(rig, key->geometry()) != before);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(key, &leave);
+    key->SetChecked(true, true);
+    QTRY_COMPARE(Shown(rig, key->geometry()), drawnAsItself());
+  }
+
   // On the shown window a tick draws the keys whose colour changed, and no other, straight into the
   // window's picture: no widget paints, and what the window then shows is what drawing every key
   // afresh shows — a key that returns to its own look, and a hovered key, included.
@@ -371,6 +400,13 @@ class LightingPanelTest : public QObject {
     const QRect w = rig.Key(int(KeyId::W))->geometry();
     QCOMPARE(Shown(rig, w),
              rig.Key(int(KeyId::W))->grab().toImage().convertToFormat(QImage::Format_RGB32));
+
+    // Exposed again, the window shows its backing store picture: that holds the frames drawn last
+    // too, wherever they were drawn.
+    QExposeEvent exposed(QRegion(rig.dialog->rect()));
+    QCoreApplication::sendEvent(rig.dialog->windowHandle(), &exposed);
+    QCoreApplication::processEvents();
+    QCOMPARE(Shown(rig, picture), DrawnAfresh(rig, picture));
 
     // The panel switched off: the layer goes and the keys show their own looks again.
     rig.panel->SetPanelEnabled(false);

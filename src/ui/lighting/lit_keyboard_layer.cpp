@@ -18,6 +18,9 @@ namespace keyvane {
 
 namespace {
 
+// A second of preview ticks: the longest the backing store picture lags behind the server's.
+constexpr int kTicksBetweenSyncs = 20;
+
 // The window's background under a rectangle of the window, as the window paints it, for a
 // painter whose origin is at `origin` in the window.
 void DrawBackground(QPainter& painter, const QPixmap& background, const QRect& area, QPoint origin) {
@@ -81,68 +84,149 @@ LitKeyboardLayer::LitKeyboardLayer(CBaseDialog& window) : QWidget(&window), wind
   hide();
 }
 
-LitKeyboardLayer::Key& LitKeyboardLayer::KeyFor(CPngButton* button) {
+size_t LitKeyboardLayer::KeyIndex(CPngButton* button) {
   const auto found = index_.find(button);
-  if (found != index_.end()) return keys_[found->second];
-  index_[button] = keys_.size();
+  if (found != index_.end() && keys_[found->second].button == button) return found->second;
+  const size_t index = found != index_.end() ? found->second : keys_.size();
+  if (index == keys_.size()) keys_.emplace_back();
+  index_[button] = index;
   shaped_ = false;  // a new key joins the rows
-  Key key;
-  key.button = button;
-  keys_.push_back(key);
+  keys_[index] = Key();
+  keys_[index].button = button;
   button->installEventFilter(this);
-  return keys_.back();
+  // The preview keeps the keys by their places: a key that goes must not be drawn again.
+  connect(button, &QObject::destroyed, this, [this, index] { KeyDestroyed(index); });
+  // A key's own repaint does not reach the picture under the layer: the layer draws it anew.
+  connect(button, &CPngButton::lookChanged, this, [this, index] { LookChanged(index); });
+  connect(button, &QAbstractButton::pressed, this, [this, index] { LookChanged(index); });
+  connect(button, &QAbstractButton::released, this, [this, index] { LookChanged(index); });
+  return index;
+}
+
+void LitKeyboardLayer::LookChanged(size_t index) {
+  Key& key = keys_[index];
+  key.needsWhole = true;
+  if (key.button != nullptr && isVisible() && !key.rect.isEmpty()) update(key.rect.translated(-pos()));
+}
+
+void LitKeyboardLayer::KeyDestroyed(size_t index) {
+  Key& key = keys_[index];
+  key.button = nullptr;
+  if (key.coloured) --colouredCount_;
+  key.coloured = false;
+  shaped_ = false;
+  ++generation_;
+}
+
+bool LitKeyboardLayer::IsKey(QObject* object) const {
+  const auto found = index_.find(qobject_cast<CPngButton*>(object));
+  return found != index_.end() && keys_[found->second].button != nullptr;
 }
 
 bool LitKeyboardLayer::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // Before the window shows its picture again, the picture takes the frames the server drew.
+  if (watched == exposeWatched_.data()) {
+    if (type == QEvent::Expose) SyncPicture();
+    return false;
+  }
+  if (type == QEvent::EnabledChange) {
+    const auto found = index_.find(static_cast<CPngButton*>(watched));
+    if (found != index_.end()) LookChanged(found->second);
+  }
   if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide) {
     shaped_ = false;
     const auto found = index_.find(static_cast<CPngButton*>(watched));
-    if (found != index_.end()) keys_[found->second].changed = true;
+    if (found != index_.end()) KeyChangedAt(found->second);
   }
   return false;
 }
 
 void LitKeyboardLayer::KeyChanged(CPngButton* key) {
-  if (key != nullptr) KeyFor(key).changed = true;
+  if (key != nullptr) KeyChangedAt(KeyIndex(key));
+}
+
+void LitKeyboardLayer::MarkChanged(Key& key, size_t index) {
+  if (key.changed) return;
+  key.changed = true;
+  changed_.push_back(index);
+}
+
+void LitKeyboardLayer::KeyChangedAt(size_t index) {
+  Key& key = keys_[index];
+  if (key.button == nullptr) return;
+  if (key.buttonBehind) SyncButton(index);
+  key.colour = key.button->Colour().rgb();
+  key.needsWhole = true;
+  MarkChanged(key, index);
+}
+
+void LitKeyboardLayer::KeyRecoloured(size_t index, QRgb colour) {
+  Key& key = keys_[index];
+  if (key.button == nullptr) return;
+  key.colour = colour;
+  key.buttonBehind = true;
+  MarkChanged(key, index);
+}
+
+void LitKeyboardLayer::SyncButton(size_t index) {
+  Key& key = keys_[index];
+  if (!key.buttonBehind) return;
+  key.buttonBehind = false;
+  if (key.button != nullptr) key.button->SetColour(QColor(key.colour), key.button->ColourStep(), true, false);
+}
+
+QRegion LitKeyboardLayer::LastRepainted() const {
+  return lastWhole_.isEmpty() ? RunsOf(&Key::drawnLast) : lastWhole_;
 }
 
 void LitKeyboardLayer::Commit() {
-  lastRepainted_ = QRegion();
+  for (size_t index : drawnLast_) keys_[index].drawnLast = false;
+  drawnLast_.clear();
+  lastWhole_ = QRegion();
   if (!shaped_) Reshape();
-  for (Key& key : keys_) {
-    if (!key.changed || key.button.isNull()) continue;
-    key.coloured = !key.button->isHidden() && key.button->ColourMode();
-    // The part under another widget is left to the key itself.
-    if (key.overlapped) key.button->update();
-  }
-  const bool coloured = std::any_of(keys_.begin(), keys_.end(), [](const Key& key) { return key.coloured; });
-  if (coloured && !isHidden()) {
-    lastRepainted_ = ChangedRuns();
-    const QRegion request = DrawChangedKeysNow(lastRepainted_) ? QRegion() : lastRepainted_.translated(-pos()) & mask();
-    if (!request.isEmpty()) {
-      pendingFrames_ += request;
-      for (Key& key : keys_) key.frameOnly = key.frameOnly || key.changed;
-      update(request);
+  for (size_t index : changed_) {
+    Key& key = keys_[index];
+    // A key only recoloured keeps its colour mode: its button is left alone.
+    if (!key.needsWhole && !key.overlapped) continue;
+    const bool coloured = key.button != nullptr && !key.hidden && key.button->ColourMode();
+    if (coloured != key.coloured) {
+      key.coloured = coloured;
+      colouredCount_ = coloured ? colouredCount_ + 1 : colouredCount_ - 1;
     }
-  } else if (coloured) {
+    // The part under another widget is left to the key itself.
+    if (key.overlapped && key.button != nullptr) key.button->update();
+  }
+  if (colouredCount_ > 0 && !isHidden()) {
+    if (!DrawChangedKeysNow()) {
+      const QRegion request = RunsOf(&Key::changed).translated(-pos()) & mask();
+      if (!request.isEmpty()) {
+        pendingFrames_ += request;
+        for (size_t index : changed_) keys_[index].frameOnly = true;
+        update(request);
+      }
+    }
+    for (size_t index : changed_) keys_[index].drawnLast = true;
+    drawnLast_ = changed_;
+  } else if (colouredCount_ > 0) {
     StackAboveKeys();
     show();  // paints the whole picture
-    lastRepainted_ = mask().translated(pos());
+    lastWhole_ = mask().translated(pos());
   } else {
     hide();  // the key buttons beneath paint themselves again
     for (Key& key : keys_) key.paintedImage = nullptr;
   }
-  for (Key& key : keys_) key.changed = false;
+  for (size_t index : changed_) keys_[index].changed = false;
+  changed_.clear();
 }
 
-QRegion LitKeyboardLayer::ChangedRuns() const {
+QRegion LitKeyboardLayer::RunsOf(bool Key::*flag) const {
   QRegion runs;
   for (const Row& row : rows_) {
     QRect run;
     for (size_t index : row.keys) {
       const Key& key = keys_[index];
-      if (key.changed) {
+      if (key.*flag) {
         run |= key.rect;
       } else if (!run.isNull()) {
         runs += run;
@@ -159,9 +243,10 @@ void LitKeyboardLayer::Reshape() {
   std::map<std::pair<int, int>, std::vector<size_t>> byBand;  // (top, height) → keys
   for (size_t index = 0; index < keys_.size(); ++index) {
     Key& key = keys_[index];
-    if (key.button.isNull()) continue;
+    if (key.button == nullptr) continue;
     key.rect = key.button->geometry();
-    if (!key.button->isHidden() && !key.rect.isEmpty()) byBand[{key.rect.top(), key.rect.height()}].push_back(index);
+    key.hidden = key.button->isHidden();
+    if (!key.hidden && !key.rect.isEmpty()) byBand[{key.rect.top(), key.rect.height()}].push_back(index);
   }
   rows_.clear();
   QRegion covered;
@@ -187,7 +272,7 @@ void LitKeyboardLayer::Reshape() {
   for (QObject* child : parentWidget()->children()) {
     auto* widget = qobject_cast<QWidget*>(child);
     if (widget == nullptr || widget == this || widget->isWindow()) continue;
-    if (index_.count(qobject_cast<CPngButton*>(widget)) != 0) continue;
+    if (IsKey(widget)) continue;
     covered -= widget->geometry();
     for (Key& key : keys_) key.overlapped = key.overlapped || key.rect.intersects(widget->geometry());
   }
@@ -203,7 +288,7 @@ void LitKeyboardLayer::StackAboveKeys() {
   const QObjectList& siblings = parentWidget()->children();
   qsizetype highestKey = -1;
   for (qsizetype i = 0; i < siblings.size(); ++i) {
-    if (index_.count(qobject_cast<CPngButton*>(siblings[i])) != 0) highestKey = i;
+    if (IsKey(siblings[i])) highestKey = i;
   }
   for (qsizetype i = highestKey + 1; i < siblings.size(); ++i) {
     auto* above = qobject_cast<QWidget*>(siblings[i]);
@@ -216,9 +301,7 @@ void LitKeyboardLayer::StackAboveKeys() {
 }
 
 bool LitKeyboardLayer::LookUnchanged(const Key& key) const {
-  const CPngButton& button = *key.button;
-  return !key.overlapped && button.ColourMode() && !button.CaptionShown() && key.paintedImage != nullptr &&
-         button.ShownImage() == key.paintedImage && QPoint(button.SourceX(), button.SourceY()) == key.paintedSource;
+  return !key.overlapped && !key.needsWhole && key.coloured && !key.paintedCaption && key.paintedImage != nullptr;
 }
 
 bool LitKeyboardLayer::FrameIsEnough(const Key& key) const { return key.frameOnly && LookUnchanged(key); }
@@ -237,55 +320,95 @@ bool LitKeyboardLayer::ServerReadsThePicture(QBackingStore& store) {
   return serverReadsPicture_;
 }
 
-bool LitKeyboardLayer::DrawChangedKeysNow(const QRegion& runs) {
+void LitKeyboardLayer::SyncPicture() {
+  ticksSinceSync_ = 0;
+  QBackingStore* store = backingStore();
+  QPaintDevice* device = store != nullptr && ServerReadsThePicture(*store) ? store->paintDevice() : nullptr;
+  auto* image = device != nullptr && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+  const int scale = image != nullptr ? WholePixelScale(*image) : 0;
+  const QPoint offset = parentWidget()->mapTo(window(), QPoint());
+  for (Key& key : keys_) {
+    if (!key.pictureStale || key.button == nullptr) continue;
+    key.pictureStale = false;
+    if (scale != 0) FillFrame(*image, key.rect.translated(offset), scale, key.colour);
+  }
+}
+
+void LitKeyboardLayer::WatchExposures(QWindow& window) {
+  if (exposeWatched_ == &window) return;
+  if (exposeWatched_) exposeWatched_->removeEventFilter(this);
+  exposeWatched_ = &window;
+  window.installEventFilter(this);
+}
+
+bool LitKeyboardLayer::DrawChangedKeysNow() {
   QWidget* top = window();
   QWindow* handle = top->windowHandle();
   QBackingStore* store = backingStore();
   // What a paint event of the layer still has to draw goes first, and only a window shown on a
   // raster surface keeps its picture in a backing store that can be drawn into directly.
-  if (runs.isEmpty() || !pendingFrames_.isEmpty() || handle == nullptr || !handle->isExposed() ||
+  if (changed_.empty() || !pendingFrames_.isEmpty() || handle == nullptr || !handle->isExposed() ||
       handle->surfaceType() != QSurface::RasterSurface || store == nullptr) {
     return false;
   }
-  for (const Key& key : keys_) {
-    if (key.changed && (key.button.isNull() || key.overlapped || key.paintedImage == nullptr)) return false;
+  for (size_t index : changed_) {
+    const Key& key = keys_[index];
+    if (key.button == nullptr || key.overlapped || key.paintedImage == nullptr) return false;
   }
   const QPoint offset = parentWidget()->mapTo(top, QPoint());
-  const QRegion area = runs.translated(offset);
   const bool declare = !ServerReadsThePicture(*store);
-  if (declare) store->beginPaint(area);
+  const QRegion runs = declare ? RunsOf(&Key::changed).translated(offset) : QRegion();
+  if (declare) store->beginPaint(runs);
+  QRegion painted;  // what was drawn into the picture, to be shown from it
   if (QPaintDevice* device = store->paintDevice()) {
     auto* image = device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
     const int scale = image != nullptr ? WholePixelScale(*image) : 0;
+    const bool serverDraws = !declare && scale != 0 && serverFrames_.Attach(*handle, *image);
+    if (serverDraws) WatchExposures(*handle);
     QPainter painter;
-    for (Key& key : keys_) {
-      if (!key.changed) continue;
+    for (size_t index : changed_) {
+      Key& key = keys_[index];
       const QRect rect = key.rect.translated(offset);
-      if (scale != 0 && LookUnchanged(key)) {
-        FillFrame(*image, rect, scale, key.button->Colour().rgb());
+      const bool frameOnly = LookUnchanged(key);
+      if (serverDraws && frameOnly) {
+        serverFrames_.AddFrame(QRect(rect.topLeft() * scale, rect.size() * scale), 2 * scale, key.colour);
+        key.pictureStale = true;
+        continue;
+      }
+      key.pictureStale = false;
+      if (!declare) painted += rect;
+      if (scale != 0 && frameOnly) {
+        FillFrame(*image, rect, scale, key.colour);
         continue;
       }
       if (!painter.isActive()) painter.begin(device);
       painter.setClipRect(rect);
-      if (LookUnchanged(key)) {
-        for (const QRect& band : ColourFrameBands(rect)) painter.fillRect(band, key.button->Colour());
+      if (frameOnly) {
+        for (const QRect& band : ColourFrameBands(rect)) painter.fillRect(band, QColor(key.colour));
       } else {
         PaintWhole(painter, key, offset);
       }
     }
+    serverFrames_.Send();
   }
   if (declare) store->endPaint();
-  store->flush(area, handle);
+  // Only what went into the picture is shown from it: elsewhere the picture still holds the
+  // frames from before the server drew these.
+  const QRegion shown = declare ? runs : painted;
+  if (!shown.isEmpty()) store->flush(shown, handle);
+  if (++ticksSinceSync_ >= kTicksBetweenSyncs) SyncPicture();
   return true;
 }
 
 void LitKeyboardLayer::PaintWhole(QPainter& painter, Key& key, QPoint origin) {
+  SyncButton(static_cast<size_t>(&key - keys_.data()));
   const QPoint at = key.rect.topLeft() + origin;
   painter.translate(at);
   key.button->Paint(painter);
   painter.translate(-at);
   key.paintedImage = key.button->ShownImage();
-  key.paintedSource = QPoint(key.button->SourceX(), key.button->SourceY());
+  key.paintedCaption = key.button->CaptionShown();
+  key.needsWhole = false;
 }
 
 void LitKeyboardLayer::paintEvent(QPaintEvent* event) {
@@ -303,12 +426,14 @@ void LitKeyboardLayer::paintEvent(QPaintEvent* event) {
     pendingFrames_ = QRegion();
     const QPoint origin = pos();
     for (Key& key : keys_) {
-      if (!key.frameOnly || key.button.isNull()) continue;
+      if (!key.frameOnly || key.button == nullptr) continue;
       if (FrameIsEnough(key)) {
-        const QColor colour = key.button->Colour();
+        const QColor colour(key.colour);
         for (const QRect& band : ColourFrameBands(key.rect.translated(-origin))) painter.fillRect(band, colour);
+        key.pictureStale = false;
       } else {
         PaintWhole(painter, key, -pos());
+        key.pictureStale = false;
       }
       key.frameOnly = false;
     }
@@ -326,7 +451,9 @@ void LitKeyboardLayer::paintEvent(QPaintEvent* event) {
     }
     for (size_t index : row.keys) {
       Key& key = keys_[index];
-      if (!key.button.isNull() && key.rect.intersects(area)) PaintWhole(painter, key, -pos());
+      if (key.button == nullptr || !key.rect.intersects(area)) continue;
+      PaintWhole(painter, key, -pos());
+      if (intoBackingStore) key.pictureStale = false;
     }
   }
   for (Key& key : keys_) key.frameOnly = false;

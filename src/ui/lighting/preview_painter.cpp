@@ -1,5 +1,7 @@
 #include "ui/lighting/preview_painter.h"
 
+#include <algorithm>
+
 #include "lighting/lighting_keys.h"
 #include "lighting/preview_tables.h"
 #include "ui/lighting/lit_keyboard_layer.h"
@@ -44,46 +46,86 @@ LitKeyboardLayer* PreviewPainter::LayerFor(CPngButton* button) {
   return !layer_.isNull() && layer_->parentWidget() == window ? layer_.data() : nullptr;
 }
 
-void PreviewPainter::SetLook(CPngButton* button, bool coloured, QColor colour) {
-  if (button == nullptr) return;
-  if (coloured ? button->ColourMode() && button->Colour() == colour : !button->ColourMode()) return;
-  LitKeyboardLayer* layer = LayerFor(button);
+bool PreviewPainter::Recolour(CPngButton& button, bool coloured, QColor colour, bool layerRepaints) {
+  if (coloured ? button.ColourMode() && button.Colour() == colour : !button.ColourMode()) return false;
   // The layer repaints the key; a key outside a skinned window repaints itself.
   if (coloured) {
-    button->SetColour(colour, kColourStep, true, layer == nullptr);
+    button.SetColour(colour, kColourStep, true, !layerRepaints);
   } else {
-    button->SetColour(button->Colour(), 0, false, layer == nullptr);
+    button.SetColour(button.Colour(), 0, false, !layerRepaints);
   }
-  if (layer != nullptr) layer->KeyChanged(button);
   ++repaints_;
+  return true;
+}
+
+void PreviewPainter::SetLook(CPngButton* button, bool coloured, QColor colour) {
+  if (button == nullptr) return;
+  LitKeyboardLayer* layer = LayerFor(button);
+  const size_t index = layer != nullptr ? layer->KeyIndex(button) : 0;
+  if (layer != nullptr) layer->SyncButton(index);
+  if (Recolour(*button, coloured, colour, layer != nullptr) && layer != nullptr) layer->KeyChangedAt(index);
 }
 
 void PreviewPainter::Commit() {
   if (!layer_.isNull()) layer_->Commit();
 }
 
-CPngButton* PreviewPainter::FrameButton(size_t slot) {
-  QPointer<CPngButton>& button = frameButtons_[slot];
-  if (button.isNull()) {
-    const KeyId key = slot < preview::kPreviewKeyOrder.size() ? preview::kPreviewKeyOrder[slot] : KeyId::RWin;
-    button = keyButton_(static_cast<int>(key));
+void PreviewPainter::PrepareFrameSlots() {
+  const LitKeyboardLayer* layer = layer_.data();
+  if (slotsPrepared_ && layer != nullptr && slotsLayer_.data() == layer && layer->Generation() == slotsGeneration_) {
+    return;
   }
-  return button.data();
+  for (size_t slot = 0; slot < slots_.size(); ++slot) {
+    const KeyId key = slot < preview::kPreviewKeyOrder.size() ? preview::kPreviewKeyOrder[slot] : KeyId::RWin;
+    FrameSlot& entry = slots_[slot];
+    entry = FrameSlot();
+    entry.button = keyButton_(static_cast<int>(key));
+    entry.layer = entry.button != nullptr ? LayerFor(entry.button) : nullptr;
+    if (entry.layer != nullptr) entry.layerKey = entry.layer->KeyIndex(entry.button);
+  }
+  // Buttons outside the layer are not followed when they go: they are looked up on every frame.
+  slotsLayer_ = layer_;
+  slotsGeneration_ = layer_.isNull() ? 0 : layer_->Generation();
+  slotsPrepared_ = !layer_.isNull() && std::all_of(slots_.begin(), slots_.end(), [this](const FrameSlot& entry) {
+    return entry.button == nullptr || entry.layer == layer_.data();
+  });
+}
+
+void PreviewPainter::ForgetSlotLooks() {
+  for (FrameSlot& entry : slots_) entry.known = false;
+}
+
+void PreviewPainter::ShowInSlot(FrameSlot& slot, const KeyLook& look) {
+  if (slot.button == nullptr) return;
+  const bool coloured = !look.normal;
+  const QRgb rgb = coloured ? qRgb(RedOf(look.colour), GreenOf(look.colour), BlueOf(look.colour)) : 0;
+  if (slot.known && slot.coloured == coloured && slot.rgb == rgb) return;
+  const bool colourOnly = slot.known && slot.coloured && coloured && slot.layer != nullptr;
+  slot.known = true;
+  slot.coloured = coloured;
+  slot.rgb = rgb;
+  if (colourOnly) {
+    slot.layer->KeyRecoloured(slot.layerKey, rgb);
+    ++repaints_;
+    return;
+  }
+  if (slot.layer != nullptr) slot.layer->SyncButton(slot.layerKey);
+  if (Recolour(*slot.button, coloured, QColor(rgb), slot.layer != nullptr) && slot.layer != nullptr) {
+    slot.layer->KeyChangedAt(slot.layerKey);
+  }
 }
 
 void PreviewPainter::ShowFrame(const PreviewFrame& frame) {
-  for (size_t slot = 0; slot < frame.size(); ++slot) {
-    const KeyLook& look = frame[slot];
-    SetLook(FrameButton(slot), !look.normal, ToQColor(look.colour));
-  }
+  PrepareFrameSlots();
+  for (size_t slot = 0; slot < frame.size(); ++slot) ShowInSlot(slots_[slot], frame[slot]);
   // The keyboard lights right Win from Page Up's colour; the preview does not draw it on its own.
   static const int pageUpSlot = preview::PreviewSlotOf(KeyId::PageUp);
-  const KeyLook& pageUp = frame[static_cast<size_t>(pageUpSlot)];
-  SetLook(FrameButton(frame.size()), !pageUp.normal, ToQColor(pageUp.colour));
+  ShowInSlot(slots_[frame.size()], frame[static_cast<size_t>(pageUpSlot)]);
   Commit();
 }
 
 void PreviewPainter::ShowStoredColours(const KeyColourTable& colours, int profile) {
+  ForgetSlotLooks();
   for (int id : LitControlIds()) {
     const int keyIndex = ColourKeyIndex(static_cast<KeyId>(id));
     SetLook(keyButton_(id), true, ToQColor(colours.Get(profile, keyIndex)));
@@ -92,6 +134,7 @@ void PreviewPainter::ShowStoredColours(const KeyColourTable& colours, int profil
 }
 
 void PreviewPainter::ShowAll(Colour colour) {
+  ForgetSlotLooks();
   // The macro keys take no part in the animations: they keep their own look.
   for (int id : LitControlIds()) {
     const bool macroKey = ColourKeyIndex(static_cast<KeyId>(id)) == kMacroKeyColourIndex;
@@ -101,11 +144,13 @@ void PreviewPainter::ShowAll(Colour colour) {
 }
 
 void PreviewPainter::ShowNormal() {
+  ForgetSlotLooks();
   for (int id : LitControlIds()) SetLook(keyButton_(id), false, QColor());
   Commit();
 }
 
 void PreviewPainter::ShowKey(int controlId, Colour colour) {
+  ForgetSlotLooks();
   SetLook(keyButton_(controlId), true, ToQColor(colour));
   Commit();
 }

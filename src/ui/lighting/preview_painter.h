@@ -3,7 +3,9 @@
 // Puts the lighting onto the key buttons of the keyboard picture: a frame of the preview, the
 // stored colours of the custom effect, or the buttons' normal look. Only a button whose look
 // changes is touched, and one layer over the keys draws them, so a preview tick repaints just the
-// keys whose colour moved on, in one paint event.
+// keys whose colour moved on. A tick runs 20 times a second for as long as the window is shown:
+// it compares the frame with what each key shows from one small table, and looks up neither the
+// buttons nor their places in the layer again.
 #include <QColor>
 #include <QPointer>
 #include <array>
@@ -42,16 +44,36 @@ class PreviewPainter {
   LitKeyboardLayer* FrameLayer() const;
 
  private:
+  // One slot of a preview frame: its button, the button's place in the layer, and the look the
+  // slot last gave it.
+  struct FrameSlot {
+    CPngButton* button = nullptr;
+    LitKeyboardLayer* layer = nullptr;
+    size_t layerKey = 0;
+    bool known = false;  // whether `coloured` and `rgb` are what the button shows
+    bool coloured = false;
+    QRgb rgb = 0;
+  };
+
   void SetLook(CPngButton* button, bool coloured, QColor colour);
+  // Gives the button the look; true when that changed it. The caller tells the layer.
+  bool Recolour(CPngButton& button, bool coloured, QColor colour, bool layerRepaints);
+  void ShowInSlot(FrameSlot& slot, const KeyLook& look);
   LitKeyboardLayer* LayerFor(CPngButton* button);
+  // Finds each slot's button and its place in the layer, unless still known.
+  void PrepareFrameSlots();
+  // Looks set outside ShowFrame: the slots no longer know what their buttons show.
+  void ForgetSlotLooks();
   // Shows what the last Show… call changed.
   void Commit();
 
-  // The button of each slot of a preview frame, looked up once (the last is right Win).
-  CPngButton* FrameButton(size_t slot);
-
   KeyButtonFn keyButton_;
-  std::array<QPointer<CPngButton>, preview::kPreviewKeyCount + 1> frameButtons_;
+  // The slots of a preview frame and right Win, which the frame does not hold.
+  std::array<FrameSlot, preview::kPreviewKeyCount + 1> slots_;
+  // The layer and its generation the slots were prepared for.
+  QPointer<LitKeyboardLayer> slotsLayer_;
+  unsigned slotsGeneration_ = 0;
+  bool slotsPrepared_ = false;
   QPointer<LitKeyboardLayer> layer_;
   int repaints_ = 0;
 };

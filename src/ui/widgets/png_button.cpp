@@ -49,7 +49,7 @@ void CPngButton::SetLooks(int sourceX, int sourceY, const ButtonLooks& looks) {
   looks_ = looks;
   hover_ = false;
   setDown(false);
-  update();
+  RepaintLook();
 }
 
 void CPngButton::SetLooksOnly(const ButtonLooks& looks) {
@@ -59,7 +59,7 @@ void CPngButton::SetLooksOnly(const ButtonLooks& looks) {
 void CPngButton::SetSourceOffset(int sourceX, int sourceY) {
   sourceX_ = sourceX;
   sourceY_ = sourceY;
-  update();
+  RepaintLook();
 }
 
 void CPngButton::SetAlternateLooks(const QPixmap* lookA, const QPixmap* lookB,
@@ -71,14 +71,19 @@ void CPngButton::SetAlternateLooks(const QPixmap* lookA, const QPixmap* lookB,
   selector_ = selector;
   hover_ = false;
   setDown(false);
-  update();
+  RepaintLook();
 }
 
 void CPngButton::SetChecked(bool checked, bool repaint) {
   checked_ = checked;
   if (repaint) {
-    update();
+    RepaintLook();
   }
+}
+
+void CPngButton::RepaintLook() {
+  update();
+  emit lookChanged();
 }
 
 void CPngButton::SetColour(QColor colour, int step, bool on, bool repaint) {
@@ -95,7 +100,7 @@ void CPngButton::SetCaptionStyle(bool shown, double pointSize, const QString& fa
   face_ = face;
   textColour_ = colour;
   format_ = format;
-  update();
+  RepaintLook();
 }
 
 void CPngButton::SetCaptionMargins(int left, int right, int top, int bottom) {
@@ -103,13 +108,13 @@ void CPngButton::SetCaptionMargins(int left, int right, int top, int bottom) {
   marginRight_ = right;
   marginTop_ = top;
   marginBottom_ = bottom;
-  update();
+  RepaintLook();
 }
 
 void CPngButton::SetCaptionAngle(int escapement, bool vertical) {
   escapement_ = escapement;
   vertical_ = vertical;
-  update();
+  RepaintLook();
 }
 
 void CPngButton::SetTooltip(const QString& text, bool activate) {
@@ -229,14 +234,14 @@ void CPngButton::DrawCaption(QPainter& painter) const {
 
 void CPngButton::enterEvent(QEnterEvent* event) {
   hover_ = true;
-  update();
+  RepaintLook();
   emit hovered();
   QAbstractButton::enterEvent(event);
 }
 
 void CPngButton::leaveEvent(QEvent* event) {
   hover_ = false;
-  update();
+  RepaintLook();
   emit left();
   QAbstractButton::leaveEvent(event);
 }

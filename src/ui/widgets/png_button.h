@@ -115,6 +115,10 @@ class CPngButton : public QAbstractButton {
   // The mouse came to rest on the button / left it (windows repaint related buttons on these).
   void hovered();
   void left();
+  // Its look changed (looks, hover, checked, caption) and it asked to be repainted. A widget
+  // drawn over the button (the keyboard picture's lighting layer) repaints it instead: Qt paints
+  // nothing of a widget under an opaque one.
+  void lookChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -124,6 +128,7 @@ class CPngButton : public QAbstractButton {
   bool hitButton(const QPoint& pos) const override;
 
  private:
+  void RepaintLook();
   const QPixmap* LookImage(ButtonLook look) const;
   void DrawCaption(QPainter& painter) const;
 
