@@ -194,8 +194,11 @@ void LitKeyboardLayer::Commit() {
       key.coloured = coloured;
       colouredCount_ = coloured ? colouredCount_ + 1 : colouredCount_ - 1;
     }
-    // The part under another widget is left to the key itself.
-    if (key.overlapped && key.button != nullptr) key.button->update();
+    // The part under another widget is left to the key itself, in the colour the layer kept.
+    if (key.overlapped && key.button != nullptr) {
+      SyncButton(index);
+      key.button->update();
+    }
   }
   if (colouredCount_ > 0 && !isHidden()) {
     if (!DrawChangedKeysNow()) {
@@ -453,7 +456,10 @@ void LitKeyboardLayer::paintEvent(QPaintEvent* event) {
       Key& key = keys_[index];
       if (key.button == nullptr || !key.rect.intersects(area)) continue;
       PaintWhole(painter, key, -pos());
-      if (intoBackingStore) key.pictureStale = false;
+      // The picture holds the key's frame again only where the paint reached all of it.
+      if (intoBackingStore && (QRegion(key.rect.translated(-pos())) - event->region()).isEmpty()) {
+        key.pictureStale = false;
+      }
     }
   }
   for (Key& key : keys_) key.frameOnly = false;
