@@ -50,7 +50,7 @@ class PreviewPainter {
     CPngButton* button = nullptr;
     LitKeyboardLayer* layer = nullptr;
     size_t layerKey = 0;
-    bool known = false;  // whether `coloured` and `rgb` are what the button shows
+    bool known = false;  // whether `coloured` and `rgb` are what the key shows
     bool coloured = false;
     QRgb rgb = 0;
   };
