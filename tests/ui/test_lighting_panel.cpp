@@ -45,6 +45,14 @@ void TurnOn(PanelRig& rig) {
   QVERIFY(rig.panel->PanelEnabled());
 }
 
+// The static effect lit on every key, with the panel's own ticks stopped: only the test recolours
+// keys from then on.
+void LightStaticallyWithoutTicks(PanelRig& rig) {
+  TurnOn(rig);
+  Choose(rig, 6);
+  rig.panel->StopPreview();
+}
+
 QRect RectOf(const PanelRig& rig, const char* key) {
   const SkinRect r = ReadSkinRect(rig.dialog->skin(), "BUTTONINFO", key);
   return QRect(r.x, r.y, r.width, r.height);
@@ -321,9 +329,7 @@ class LightingPanelTest : public QObject {
     rig.dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
     if (rig.dialog->devicePixelRatio() != 1) QSKIP("a backing store and a fresh grab agree exactly at scale 1 only");
-    TurnOn(rig);
-    Choose(rig, 6);  // static: no tick recolours a key
-    rig.panel->StopPreview();
+    LightStaticallyWithoutTicks(rig);
     LitKeyboardLayer* layer = rig.panel->Painter().FrameLayer();
     QVERIFY(layer != nullptr);
     QTRY_VERIFY(layer->isVisible() && !layer->visibleRegion().isEmpty());
@@ -353,10 +359,8 @@ class LightingPanelTest : public QObject {
     rig.dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
     if (rig.dialog->devicePixelRatio() != 1) QSKIP("a backing store and a fresh grab agree exactly at scale 1 only");
-    TurnOn(rig);
-    Choose(rig, 6);  // static: every key the effect colour
     // The test steps the preview itself: the panel's own ticks would repaint keys between its steps.
-    rig.panel->StopPreview();
+    LightStaticallyWithoutTicks(rig);
     LightingOperations& lighting = rig.session->Lighting();
     PreviewFrame frame{};
     QCOMPARE(lighting.Preview().Step(lighting.State(), lighting.KeyColours(), frame), PreviewStepResult::Drawn);
